@@ -1,0 +1,25 @@
+// Scene.h -- one screen of the game (splash, main menu, level, credits).
+//
+// Game calls Load then Init when a scene becomes current, Update and Draw
+// every ordinary frame, and Free then Unload when it is replaced. A derived
+// scene that overrides Load or Unload calls the base operation too.
+#pragma once
+
+class PostProcessor;
+
+class Scene {
+public:
+    virtual ~Scene();
+    // Creates the post-processor for the screen half-size.
+    virtual void Load();
+    virtual void Init() = 0;
+    // dt: the clamped, scaled frame time, seconds.
+    virtual void Update(float dt) = 0;
+    // Pass 0 draws into the post-processor's targets, pass 1 presents.
+    virtual void Draw(int pass) = 0;
+    virtual void Free() = 0;
+    // Deletes the post-processor.
+    virtual void Unload();
+
+    PostProcessor* postProcessor = nullptr; // owned; null until Load
+};
