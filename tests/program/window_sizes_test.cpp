@@ -1,7 +1,10 @@
-// The interface at small, usual and very large windows: every menu entry,
-// question and HUD bar lands inside the screen and inside its window's
-// frame, checked on pictures of what the game presented. The pictures are
-// written to the build directory (docs/ keeps copies).
+// The world and the interface at small, usual and very large windows. The
+// world is drawn at one size (360 render pixels high, as wide as the window's
+// shape makes it) and the finished picture scaled to the window, so every
+// window sees the same part of a room, Blade as many render pixels tall.
+// Every menu entry, question and HUD bar lands inside the picture and inside
+// its window's frame, checked on pictures of what the game presented. The
+// pictures are written to the build directory (docs/ keeps copies).
 #include "engine/QNGraphics.h"
 #include "engine/QNSystem.h"
 #include "entities/Player.h"
@@ -13,10 +16,13 @@
 #include "ui/Dialog.h"
 
 #include "program/UiDriver.h"
+#include "render/PostProcessor.h"
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -24,6 +30,7 @@ namespace {
 
 struct WindowSize {
     int width, height;
+    ScreenScaling scaling = ScreenScaling::Smooth;
 };
 
 // A picture the game saved of its window.
@@ -45,36 +52,61 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
 }
 
-class WindowSizesTest : public UiDriver, public ::testing::WithParamInterface<WindowSize> {
+// The game started at one window size, and the pictures it presents.
+class WindowPictures : public UiDriver {
 protected:
-    void StartAt(std::function<Scene*()> first) {
+    void StartAt(std::function<Scene*()> first, WindowSize at) {
+        size = at;
         // The game fits a window the desktop cannot hold into the desktop's
         // usable part: a size beyond it is played where the screen has room.
         int32_t usableWidth = 0, usableHeight = 0;
         QNSysGetUsableDesktopSize(&usableWidth, &usableHeight);
-        if (GetParam().width > usableWidth || GetParam().height > usableHeight)
+        if (size.width > usableWidth || size.height > usableHeight)
             GTEST_SKIP() << "the desktop's usable " << usableWidth << " x " << usableHeight
                          << " cannot hold the window";
         std::ostringstream settings;
-        settings << "<settings volume=\"0\" muted=\"1\" fullscreen=\"0\" width=\""
-                 << GetParam().width << "\" height=\"" << GetParam().height << "\"/>\n";
+        settings << "<settings volume=\"0\" muted=\"1\" fullscreen=\"0\" width=\"" << size.width
+                 << "\" height=\"" << size.height << "\"";
+        // Smooth is what a file without the choice gives.
+        if (size.scaling != ScreenScaling::Smooth)
+            settings << " scaling=\"" << ScalingId(size.scaling) << "\"";
+        settings << "/>\n";
         Start(std::move(first), settings.str());
         // The largest picture is slow to draw in software: long frames (the
         // longest step the game takes) keep the waits short.
         QNFrameRateControllerSetFixedFrameTime(kFrame);
-        ASSERT_EQ(QNGetWindowWidth(), GetParam().width);
-        ASSERT_EQ(QNGetWindowHeight(), GetParam().height);
+        ASSERT_EQ(QNGetWindowWidth(), size.width);
+        ASSERT_EQ(QNGetWindowHeight(), size.height);
+        ASSERT_EQ(Runtime::Get().scaling, size.scaling);
     }
     std::string Name(const std::string& page) const {
-        return "layout_" + std::to_string(GetParam().width) + "x" +
-               std::to_string(GetParam().height) + "_" + page + ".png";
+        return "layout_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+               (size.scaling == ScreenScaling::PixelPerfect ? "_pixelperfect" : "") + "_" + page +
+               ".png";
     }
     // Presents one more frame and reads back the picture saved of it.
     Picture Capture(const std::string& page) {
+        return Saved(page, [this] { Frames(1); });
+    }
+    // Draws the scene once more as it stands, nothing updated, and reads
+    // back the picture presented.
+    Picture DrawAgain(const std::string& page) {
+        return Saved(page, [] {
+            Scene& scene = *Game::Instance().currentScene;
+            QNSysFrameStart();
+            QNGfxSetRenderMode(QN_RENDER_TEXTURE);
+            QNGfxSetTransparency(1.0f);
+            scene.Draw(0);
+            scene.Draw(1);
+            QNGfxEnd();
+        });
+    }
+    // Reads back the picture saved of the frame `present` shows.
+    Picture Saved(const std::string& page, const std::function<void()>& present) {
         const std::string path = BuildDir() + "/" + Name(page);
         std::remove(path.c_str());
         QNGfxRequestCapture(path);
-        Frames(1);
+        present();
         Picture p;
         int channels = 0;
         unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
@@ -84,12 +116,15 @@ protected:
         }
         return p;
     }
-    // Interface units to window pixels: centre (x, y), half extents (hx, hy).
+    // Interface units to window pixels, through the picture's place in the
+    // window: centre (x, y), half extents (hx, hy).
     static Box ToWindow(float x, float y, float hx, float hy) {
-        const float k = 2.0f * Runtime::Get().uiScale;
-        const float cx = static_cast<float>(QNGetWindowWidth()) / 2.0f + x * k;
-        const float cy = static_cast<float>(QNGetWindowHeight()) / 2.0f - y * k;
-        return {cx - hx * k, cy - hy * k, cx + hx * k, cy + hy * k};
+        const Runtime& rt = Runtime::Get();
+        const float z = rt.uiScale;
+        const Vec2 c = rt.ScreenToWindow({x * z, y * z});
+        const float k =
+            z * static_cast<float>(rt.PictureInWindow().width) / static_cast<float>(rt.screenWidth);
+        return {c.x - hx * k, c.y - hy * k, c.x + hx * k, c.y + hy * k};
     }
     static Box TextBox(const TextSprite& t) {
         return ToWindow(t.GetPosition().x, t.GetPosition().y, t.width / 2.0f,
@@ -106,9 +141,11 @@ protected:
         return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
                inner.bottom <= outer.bottom;
     }
+    // The picture in the window (the whole window unless there is a border).
     static Box Screen() {
-        return {0.0f, 0.0f, static_cast<float>(QNGetWindowWidth()),
-                static_cast<float>(QNGetWindowHeight())};
+        const PictureRect p = Runtime::Get().PictureInWindow();
+        return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.x + p.width),
+                static_cast<float>(p.y + p.height)};
     }
     // Some pixel of the box on the picture passes `ink`.
     static bool Shows(const Picture& p, const Box& b,
@@ -152,6 +189,14 @@ protected:
     }
 
     static constexpr float kFrame = 1.0f / 15.0f;
+    WindowSize size{1280, 720};
+};
+
+class WindowSizesTest : public WindowPictures, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void StartAt(std::function<Scene*()> first) {
+        WindowPictures::StartAt(std::move(first), GetParam());
+    }
 };
 
 TEST_P(WindowSizesTest, TheMenuPagesFitTheScreen) {
@@ -206,9 +251,11 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
         const Box b = SpriteBox(*bar);
         EXPECT_TRUE(Inside(b, Screen())) << "bar " << b;
         EXPECT_TRUE(Shows(play, b, ink)) << "bar " << b << " is not on the picture";
-        // Near the top-left corner at every size: 30 units in, 25 to 40 down.
-        EXPECT_LT(b.left, 0.1f * static_cast<float>(QNGetWindowWidth()));
-        EXPECT_LT(b.bottom, 0.2f * static_cast<float>(QNGetWindowHeight()));
+        // Near the picture's top-left corner at every size: 30 units in, 25
+        // to 40 down.
+        const Box s = Screen();
+        EXPECT_LT(b.left - s.left, 0.1f * (s.right - s.left));
+        EXPECT_LT(b.bottom - s.top, 0.2f * (s.bottom - s.top));
     }
     EXPECT_TRUE(Inside(SpriteBox(hud.frame), Screen()));
 
@@ -236,17 +283,148 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
             continue;
         const Box face = SpriteBox(portrait);
         EXPECT_TRUE(Inside(face, Screen())) << "portrait " << face;
-        EXPECT_GT(face.bottom, 0.9f * static_cast<float>(QNGetWindowHeight()))
+        EXPECT_GT(face.bottom - Screen().top, 0.9f * (Screen().bottom - Screen().top))
             << "portraits stand on the bottom edge";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesTest,
-                         ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720},
-                                           WindowSize{3840, 2160}),
-                         [](const ::testing::TestParamInfo<WindowSize>& size) {
-                             return std::to_string(size.param.width) + "x" +
-                                    std::to_string(size.param.height);
-                         });
+// How many render pixels tall Blade shows in the room, measured on what the
+// game presented: the rows of the window around him that change when he is
+// taken out of the room for a frame, in window pixels and brought back to
+// render pixels through the picture's scale. Both are drawn without an
+// update between them, so nothing else moves.
+class ViewTest : public WindowPictures {
+protected:
+    float BladeHeightInRenderPixels() {
+        LevelScene& level = *Current<LevelScene>();
+        const Picture with = DrawAgain("view_with");
+        EntityList& entities = level.currentRoom->entities;
+        const auto at = std::find(entities.begin(), entities.end(), level.player);
+        EXPECT_NE(at, entities.end());
+        if (at == entities.end())
+            return 0.0f;
+        const size_t index = static_cast<size_t>(at - entities.begin());
+        entities.erase(at);
+        const Picture without = DrawAgain("view_without");
+        entities.insert(entities.begin() + static_cast<std::ptrdiff_t>(index), level.player);
+
+        const Runtime& rt = Runtime::Get();
+        const Vec2 middle = rt.ScreenToWindow(level.player->GetPosition() -
+                                              level.currentRoom->camera.GetPosition());
+        const float scale =
+            static_cast<float>(rt.PictureInWindow().height) / static_cast<float>(rt.screenHeight);
+        // 60 render pixels round him hold all of him and little else.
+        const int reach = static_cast<int>(60.0f * scale);
+        int top = -1, bottom = -1;
+        for (int y = std::max(0, static_cast<int>(middle.y) - reach);
+             y < std::min(with.height, static_cast<int>(middle.y) + reach); ++y) {
+            for (int x = std::max(0, static_cast<int>(middle.x) - reach);
+                 x < std::min(with.width, static_cast<int>(middle.x) + reach); ++x) {
+                const unsigned char* a = with.At(x, y);
+                const unsigned char* b = without.At(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        if (top < 0)
+            return 0.0f;
+        return static_cast<float>(bottom - top + 1) / scale;
+    }
+};
+
+// Every window sees the room at one zoom, shown either way: the camera's
+// reach is 180 render pixels up and down from its middle, as far to the
+// sides as the window's shape gives, and Blade stands as many render pixels
+// tall in the picture. (The pictures of Blade in the room are docs/view_*.)
+TEST_F(ViewTest, EveryWindowSeesTheWorldAtOneZoom) {
+    Game::Instance().levels = LevelCatalogue("levels.xml");
+    float heightAt720 = 0.0f;
+    const ScreenScaling whole = ScreenScaling::PixelPerfect;
+    for (const WindowSize at :
+         {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{800, 600, whole},
+          WindowSize{1920, 1080}, WindowSize{1920, 1080, whole}, WindowSize{3840, 2160},
+          WindowSize{3840, 2160, whole}}) {
+        SCOPED_TRACE(std::to_string(at.width) + "x" + std::to_string(at.height) + " " +
+                     ScalingName(at.scaling));
+        int32_t usableWidth = 0, usableHeight = 0;
+        QNSysGetUsableDesktopSize(&usableWidth, &usableHeight);
+        if (at.width > usableWidth || at.height > usableHeight) {
+            std::printf("VIEW: %d x %d left out: the desktop's usable %d x %d cannot hold it\n",
+                        at.width, at.height, usableWidth, usableHeight);
+            continue;
+        }
+        StartAt([] { return new LevelScene(); }, at);
+        LevelScene* level = Current<LevelScene>();
+        ASSERT_NE(level, nullptr) << Game::Instance().lastError;
+        Wait(0.6f);
+        const Camera& camera = level->currentRoom->camera;
+        const float wide = 360.0f * static_cast<float>(at.width) / static_cast<float>(at.height);
+        EXPECT_EQ(camera.halfExtent.y, 180.0f);
+        EXPECT_NEAR(camera.halfExtent.x, wide / 2.0f, 1.0f);
+        EXPECT_EQ(Runtime::Get().screenHeight, 360);
+
+        const float height = BladeHeightInRenderPixels();
+        EXPECT_GT(height, 20.0f) << "Blade is not on the picture";
+        if (heightAt720 == 0.0f)
+            heightAt720 = height;
+        // A smooth picture between whole factors blends one window pixel
+        // at each edge.
+        EXPECT_NEAR(height, heightAt720, 1.0f);
+        Game::Instance().Shutdown();
+    }
+}
+
+// The torches of a room drawn several to a pass light it as one pass per
+// torch did (each pass adds its light rounded to whole levels; a pass of
+// several rounds once).
+TEST_F(ViewTest, ALitRoomLooksTheSameWithItsLightsDrawnTogether) {
+    Game::Instance().levels = LevelCatalogue("levels.xml");
+    StartAt([] { return new LevelScene(); }, WindowSize{1280, 720});
+    LevelScene* level = Current<LevelScene>();
+    ASSERT_NE(level, nullptr) << Game::Instance().lastError;
+    // The second room, seven torches: Blade steps in at the door back.
+    LevelMap::Room* room = level->FindRoom(2);
+    ASSERT_NE(room, nullptr);
+    level->currentRoom->MovePlayerTo(*room);
+    level->currentRoom = room;
+    ASSERT_GE(room->torches.size(), 7u);
+    Wait(3.0f);
+    // The same frame each time: drawn again, nothing updated.
+    PostProcessor& pp = *level->postProcessor;
+    pp.lightsPerPass = 1;
+    const Picture onePerPass = DrawAgain("lights_one_per_pass");
+    int lit = 0;
+    for (int y = 0; y < onePerPass.height; ++y)
+        for (int x = 0; x < onePerPass.width; ++x)
+            lit += onePerPass.At(x, y)[0] > 60; // well above the ambient quarter
+    EXPECT_GT(lit, onePerPass.width * onePerPass.height / 100) << "the room is not lit";
+    for (int perPass : {3, LightProgram::kLightsPerPass}) {
+        SCOPED_TRACE(perPass);
+        pp.lightsPerPass = perPass;
+        const Picture together = DrawAgain("lights_" + std::to_string(perPass) + "_per_pass");
+        ASSERT_EQ(together.rgb.size(), onePerPass.rgb.size());
+        int most = 0;
+        size_t apart = 0;
+        for (size_t i = 0; i < together.rgb.size(); ++i) {
+            const int d = std::abs(together.rgb[i] - onePerPass.rgb[i]);
+            most = std::max(most, d);
+            apart += d > 1;
+        }
+        EXPECT_LE(most, 3) << "levels apart at most";
+        EXPECT_LT(apart, together.rgb.size() / 100) << "values more than a level apart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowSizesTest,
+    ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720}, WindowSize{3840, 2160},
+                      WindowSize{800, 600, ScreenScaling::PixelPerfect}),
+    [](const ::testing::TestParamInfo<WindowSize>& size) {
+        return std::to_string(size.param.width) + "x" + std::to_string(size.param.height) +
+               (size.param.scaling == ScreenScaling::PixelPerfect ? "_pixelperfect" : "");
+    });
 
 } // namespace
