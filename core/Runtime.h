@@ -9,6 +9,7 @@
 #include "core/Controls.h"
 #include "core/GameClock.h"
 #include "core/GamePad.h"
+#include "core/RunChance.h"
 #include "core/Vec2.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ public:
     Vec2 UIHalfExtent() const;
 
     GameClock clock;                // the game's time and its scale
+    RunChance chance;               // the run's random numbers, one stream per consumer
     float& timeScale = clock.scale; // slow motion below 1
     int32_t screenWidth = 0;        // render width: half the window's
     int32_t screenHeight = 0;       // render height: half the window's

@@ -24,6 +24,7 @@
 #include "game/Game.h"
 #include "scenes/LevelScene.h"
 #include "ui/UIText.h"
+#include "world/EndlessRun.h"
 #include "world/RoomPathing.h"
 
 #include "support/TestSupport.h"
@@ -34,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,29 +46,43 @@ protected:
         "<settings volume=\"0\" muted=\"1\" fullscreen=\"0\" width=\"1280\" height=\"720\"/>\n";
 
     static constexpr uint32_t kSeed = 20261210;
+    // The run's seed: every level started here draws its chance from it.
+    uint32_t runSeed = kSeed;
 
     // Starts story level `level` (0 is the first) in its start room and
-    // runs the switch frame into it.
-    void StartLevel(int32_t level) {
+    // runs the switch frame into it. With `endlessSeed` the first level of an
+    // endless run generated from that seed is played instead.
+    void StartLevel(int32_t level, std::optional<uint32_t> endlessSeed = std::nullopt) {
         dir.Write("settings.xml", kWindowed);
         Game& g = Game::Instance();
         g.levels = LevelCatalogue("levels.xml");
         ASSERT_TRUE(g.levels.HasLevel(level));
         g.levels.currentLevel = level;
         g.EnableScriptedRun(1.0 / 60.0);
-        g.firstScene = [] { return static_cast<Scene*>(new LevelScene()); };
-        // Every source of chance the rooms draw from starts the same way, so
-        // a run plays out alike every time and a failure can be replayed.
-        Projectile::Random().Seed(kSeed);
-        Commander::Random().Seed(kSeed);
-        LevelMap::RoomPathing::Random().Seed(kSeed);
-        PropRandom().seed(kSeed);
+        g.firstScene = [endlessSeed] {
+            if (endlessSeed) {
+                EndlessRun& endless = EndlessRun::Current();
+                endless = EndlessRun();
+                endless.UseUserFiles();
+                endless.seed = endlessSeed;
+                std::string error;
+                if (!endless.Start(error))
+                    ADD_FAILURE() << "the endless rooms: " << error;
+            }
+            return static_cast<Scene*>(new LevelScene());
+        };
+        // The run's chance starts from one seed, so a run plays out alike
+        // every time and a failure can be replayed.
+        Runtime::Get().chance.given = runSeed;
         g.Init();
         ASSERT_TRUE(g.RunFrame()); // the switch into the level
         scene = dynamic_cast<LevelScene*>(g.currentScene);
         ASSERT_NE(scene, nullptr) << g.lastError;
     }
     void TearDown() override {
+        Runtime::Get().chance.given.reset();
+        EndlessRun::Current() = EndlessRun();
+        LevelCatalogue::Story().endless = false;
         ReleaseKeys();
         Game::Instance().drawFrames = true;
         if (QNSysDoesWindowExist())
