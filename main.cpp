@@ -1,6 +1,7 @@
 // main.cpp -- the program entry: finds the game's folder, then Init, Run,
-// Shutdown, repeated while the game asks for a restart. The command line is
-// not read; two environment variables, for tests only, are (below).
+// Shutdown, repeated while the game asks for a restart. The command line
+// plays recordings back (`--replay FILE`, `--verify`); two environment
+// variables, for tests only, are read as well (below).
 #include "core/UserFiles.h"
 #include "game/Game.h"
 #include "scenes/SceneFactory.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -68,9 +70,40 @@ void RewriteFilesUntilKilled(Game& game) {
 
 } // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // Read before the game moves into its folder: a recording named
+    // relative to where it was started.
+    std::string replayFile;
+    bool verify = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--replay" && i + 1 < argc) {
+            std::error_code ec;
+            replayFile = std::filesystem::absolute(argv[++i], ec).string();
+        } else if (arg == "--verify") {
+            verify = true;
+        } else {
+            std::fprintf(stderr, "usage: quorvane [--replay FILE [--verify]]\n");
+            return 2;
+        }
+    }
     EnterGameFolder();
     Game& game = Game::Instance();
+    if (!replayFile.empty()) {
+        std::string error;
+        if (!game.replay.LoadPlayback(replayFile, verify, error)) {
+            std::fprintf(stderr, "quorvane: %s: %s\n", replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        if (verify) {
+            // As fast as it goes: the recorded times, nothing drawn.
+            game.EnableScriptedRun(1.0 / 60.0);
+            game.drawFrames = false;
+        }
+    } else if (verify) {
+        std::fprintf(stderr, "quorvane: --verify needs --replay FILE\n");
+        return 2;
+    }
     // For the tests of broken levels only (tests/program/error_box.sh,
     // broken_files.sh): with QUORVANE_TEST_START_LEVEL set the game opens on
     // the story level of the save instead of the logos, so a test meets the
@@ -90,5 +123,5 @@ int main(int, char**) {
             game.Run();
         game.Shutdown();
     } while (game.restart);
-    return 0;
+    return game.replay.ExitStatus();
 }

@@ -221,7 +221,14 @@ protected:
         const Vec2 at = Blade().GetPosition();
         if (frame % 20 == 0 || path.empty()) {
             path.clear();
+            // The search jitters its paths with the run's chance; with
+            // `searchAside` the game's stream is left as the game left it,
+            // so a recording of the run (the input alone) plays back alike.
+            RandomSource& stream = Runtime::Get().chance.Stream(ChanceStream::Pathing);
+            const RandomSource before = stream;
             scene->currentRoom->FindPath(path, Blade().GetCollider(), at, goal);
+            if (searchAside)
+                stream = before;
         }
         while (path.size() > 1 && LengthSq(path.front() - at) < 16.0f)
             path.pop_front();
@@ -516,6 +523,7 @@ protected:
     int drawEvery = 1;      // draw one frame in this many
     bool forceDraw = false; // the next frame is drawn whatever its number
     bool hearConversations = false;
+    bool searchAside = false; // the driver's path searches leave the game's chance alone
     bool hearing = false;
     std::vector<std::string> heard; // conversations heard out by Frame, in order
 };

@@ -3,13 +3,20 @@
 // (positions, health, time) agrees at every second. The player wanders as a
 // restless newcomer would: after the nearest soldier with slashes, else
 // through the room's doors, hearing conversations out, so shots, paths and
-// cut props all draw on the run's chance. He gets no help (no health top-up).
+// cut props all draw on the run's chance. He gets no help (no health top-up):
+// the first run's recording plays back exactly, and with
+// QUORVANE_RECORD_REPLAYS=<folder> it is kept there, one per level
+// (scripts/record_replays.sh makes the corpus of tests/replays so).
 #include "program/LevelDriver.h"
 
 #include "scenes/WorldDigest.h"
 
+#include "core/UserFiles.h"
+
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -27,7 +34,19 @@ protected:
     void SetUp() override {
         hearConversations = true;
         topUpHealth = false;
+        searchAside = true;
         drawEvery = 1 << 30; // nothing drawn: the world plays on alike, quicker
+    }
+
+    // The recordings the runs left in replays/, oldest first.
+    static std::vector<std::filesystem::path> Recordings() {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(UserFiles::Path("replays"), ec))
+            found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
     // Starts the case's level and plays it for kSecondsPlayed seconds or
@@ -96,6 +115,16 @@ TEST_P(SameSeedTest, TwoRunsFromOneSeedAgreeAtEverySecond) {
         << "the rooms' paths drew on the run's chance";
     Game::Instance().Shutdown();
     QNFrameRateControllerSetFixedFrameTime(0.0);
+    const std::vector<std::filesystem::path> recorded = Recordings();
+    ASSERT_EQ(recorded.size(), 1u) << "the level played was recorded";
+    if (const char* keep = std::getenv("QUORVANE_RECORD_REPLAYS")) {
+        std::string name = GetParam().name;
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        std::error_code ec;
+        std::filesystem::copy_file(recorded[0], std::string(keep) + "/" + name + ".qvr",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
 
     const std::vector<uint64_t> second = PlayOnce();
     ASSERT_FALSE(HasFatalFailure());
