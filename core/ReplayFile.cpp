@@ -16,6 +16,7 @@ constexpr uint8_t kEndRecord = 'E';
 constexpr uint8_t kTimeChanged = 1;
 constexpr uint8_t kCursorChanged = 2;
 constexpr uint8_t kKeysChanged = 4;
+constexpr uint8_t kBackground = 8; // a state, given in every frame
 // Reading stops short of this much unpacked play, and of this many frames
 // (over four hours at 60 frames a second).
 constexpr size_t kUnpackedLimit = 32u << 20;
@@ -121,6 +122,8 @@ void EncodeFrame(std::vector<uint8_t>& to, const ReplayFrame& frame, const Repla
         flags |= kCursorChanged;
     if (frame.keys != last.keys)
         flags |= kKeysChanged;
+    if (frame.background)
+        flags |= kBackground;
     out.U8(kFrameRecord);
     out.U8(flags);
     if (flags & kTimeChanged)
@@ -377,8 +380,9 @@ bool ParseReplay(const uint8_t* data, size_t size, Replay& out, std::string& err
         const uint8_t tag = records.U8();
         if (tag == kFrameRecord) {
             const uint8_t flags = records.U8();
-            if (flags & ~(kTimeChanged | kCursorChanged | kKeysChanged))
+            if (flags & ~(kTimeChanged | kCursorChanged | kKeysChanged | kBackground))
                 break;
+            frame.background = (flags & kBackground) != 0;
             if (flags & kTimeChanged)
                 frame.frameTime = records.F64();
             if (flags & kCursorChanged) {

@@ -42,12 +42,13 @@ struct ReplayFrame {
     int32_t cursorX = 0;
     int32_t cursorY = 0;
     std::array<uint8_t, 32> keys{}; // a bit per virtual-key code, set while down
+    bool background = false;        // the window had lost the focus: the level pauses
 
     bool KeyDown(uint8_t key) const { return (keys[key >> 3] >> (key & 7)) & 1u; }
     void SetKey(uint8_t key, bool down);
     bool operator==(const ReplayFrame& o) const {
         return frameTime == o.frameTime && cursorX == o.cursorX && cursorY == o.cursorY &&
-               keys == o.keys;
+               keys == o.keys && background == o.background;
     }
 };
 

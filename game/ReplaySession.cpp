@@ -6,6 +6,7 @@
 #include "core/SceneRequest.h"
 #include "core/UserFiles.h"
 #include "engine/QNInput.h"
+#include "engine/QNSystem.h"
 #include "entities/Player.h"
 #include "scenes/LevelScene.h"
 #include "scenes/WorldDigest.h"
@@ -30,6 +31,7 @@ ReplayFrame Snapshot(double frameTime) {
     frame.frameTime = frameTime;
     uint8_t keys[256];
     QNInputGetSnapshot(keys, &frame.cursorX, &frame.cursorY);
+    frame.background = gQNSysAppActive == 0;
     for (int key = 1; key < 256; ++key)
         frame.SetKey(static_cast<uint8_t>(key), (keys[key] & 0x80) != 0);
     return frame;
@@ -237,6 +239,7 @@ bool ReplaySession::BeforeInput() {
     for (int key = 1; key < 256; ++key)
         QNInputInjectKey(static_cast<uint8_t>(key), frame.KeyDown(static_cast<uint8_t>(key)));
     QNInputInjectCursor(frame.cursorX, frame.cursorY);
+    gQNSysAppActive = frame.background ? 0 : 1; // a scripted window keeps it so
     return true;
 }
 

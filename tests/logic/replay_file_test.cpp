@@ -32,6 +32,7 @@ std::vector<ReplayFrame> SomePlay(size_t count) {
         frame.SetKey('D', i % 40 < 20);
         frame.SetKey(0x01, i % 11 == 0); // the left mouse button
         frame.SetKey(255, i == 7);
+        frame.background = i >= 70 && i < 75; // the player looked away
         frames.push_back(frame);
     }
     return frames;
