@@ -6,6 +6,10 @@
 //                           in it on the "Level packs" page)
 //   quorvane --check DIR    checks the level pack in DIR for its author:
 //                           prints every problem, exits 1 when there is one
+//   quorvane --replay FILE  plays a recording back in the window
+//   quorvane --replay FILE --verify
+//                           plays it with nothing drawn, as fast as it goes,
+//                           and prints whether its digest matches
 #include "core/LevelPack.h"
 #include "core/UserFiles.h"
 #include "game/Game.h"
@@ -77,18 +81,24 @@ void RewriteFilesUntilKilled(Game& game) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Folders named on the command line are taken from where the game was
-    // started, before it moves into its own folder.
-    std::string levelsDir, checkDir;
+    // Folders and recordings named on the command line are taken from where
+    // the game was started, before it moves into its own folder.
+    std::string levelsDir, checkDir, replayFile;
+    bool verify = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::error_code ec;
-        if ((arg == "--levels" || arg == "--check") && i + 1 < argc) {
-            const std::string dir = std::filesystem::absolute(argv[++i], ec).generic_string();
-            (arg == "--levels" ? levelsDir : checkDir) = dir;
+        if ((arg == "--levels" || arg == "--check" || arg == "--replay") && i + 1 < argc) {
+            const std::string path = std::filesystem::absolute(argv[++i], ec).generic_string();
+            (arg == "--levels" ? levelsDir : arg == "--check" ? checkDir : replayFile) = path;
             continue;
         }
-        std::fprintf(stderr, "usage: quorvane [--levels DIR] [--check DIR]\n");
+        if (arg == "--verify") {
+            verify = true;
+            continue;
+        }
+        std::fprintf(stderr,
+                     "usage: quorvane [--levels DIR] [--check DIR] [--replay FILE [--verify]]\n");
         return 2;
     }
     EnterGameFolder();
@@ -108,6 +118,21 @@ int main(int argc, char** argv) {
             LevelPack::Use(levelsDir);
     }
     Game& game = Game::Instance();
+    if (!replayFile.empty()) {
+        std::string error;
+        if (!game.replay.LoadPlayback(replayFile, verify, error)) {
+            std::fprintf(stderr, "quorvane: %s: %s\n", replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        if (verify) {
+            // As fast as it goes: the recorded times, nothing drawn.
+            game.EnableScriptedRun(1.0 / 60.0);
+            game.drawFrames = false;
+        }
+    } else if (verify) {
+        std::fprintf(stderr, "quorvane: --verify needs --replay FILE\n");
+        return 2;
+    }
     // For the tests of broken levels only (tests/program/error_box.sh,
     // broken_files.sh): with QUORVANE_TEST_START_LEVEL set the game opens on
     // the story level of the save instead of the logos, so a test meets the
@@ -127,5 +152,5 @@ int main(int argc, char** argv) {
             game.Run();
         game.Shutdown();
     } while (game.restart);
-    return 0;
+    return game.replay.ExitStatus();
 }

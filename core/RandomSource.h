@@ -1,7 +1,5 @@
-// RandomSource.h -- a module's own random numbers: a 32-bit Mersenne twister
-// seeded once from the platform's non-deterministic random device. Each
-// module that draws random numbers owns one; tests may seed it to replay a
-// run exactly.
+// RandomSource.h -- one stream of random numbers: a 32-bit Mersenne twister.
+// The run's chance (core/RunChance.h) holds one per consumer and seeds them.
 #pragma once
 
 #include <cstdint>

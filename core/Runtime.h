@@ -10,6 +10,7 @@
 #include "core/Controls.h"
 #include "core/GameClock.h"
 #include "core/GamePad.h"
+#include "core/RunChance.h"
 #include "core/ScreenScaling.h"
 #include "core/Vec2.h"
 
@@ -54,6 +55,7 @@ public:
     Vec2 UIHalfExtent() const;
 
     GameClock clock;                // the game's time and its scale
+    RunChance chance;               // the run's random numbers, one stream per consumer
     float& timeScale = clock.scale; // slow motion below 1
     // The window's size as the settings give it, pixels.
     int32_t windowWidth = 0;

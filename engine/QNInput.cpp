@@ -185,6 +185,12 @@ void QNInputInjectCursor(int32_t x, int32_t y) {
     INPUT.injectedY = y;
 }
 
+void QNInputGetSnapshot(uint8_t keys[256], int32_t* x, int32_t* y) {
+    std::memcpy(keys, INPUT.current, sizeof INPUT.current);
+    *x = INPUT.cursorX;
+    *y = INPUT.cursorY;
+}
+
 uint8_t QNInputVirtualKeyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
         return static_cast<uint8_t>(QN_VK_A + (sc - SDL_SCANCODE_A));

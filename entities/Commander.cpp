@@ -2,6 +2,7 @@
 #include "entities/Commander.h"
 
 #include "audio/Audio.h"
+#include "core/Runtime.h"
 #include "core/Tween.h"
 #include "entities/Enemy.h"
 #include "entities/HeavyEnemy.h"
@@ -30,8 +31,7 @@ const std::vector<std::string>& Commander::BodyFiles() {
 }
 
 RandomSource& Commander::Random() {
-    static RandomSource source;
-    return source;
+    return Runtime::Get().chance.Stream(ChanceStream::Commander);
 }
 
 Commander::Commander(int32_t room, const Vec2& position, int32_t conversation)

@@ -3,6 +3,7 @@
 
 #include "audio/Audio.h"
 #include "core/Circle2D.h"
+#include "core/Runtime.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
 #include "entities/ProjectilePool.h"
@@ -69,8 +70,7 @@ std::vector<ParticleSystem*> Projectile::Particles() const {
 }
 
 RandomSource& Projectile::Random() {
-    static RandomSource source;
-    return source;
+    return Runtime::Get().chance.Stream(ChanceStream::Projectiles);
 }
 
 LightedAnimation2D* Projectile::Body() const {

@@ -40,7 +40,7 @@ struct QuadCut {
 // opposite edges, the picture is split between those two points.
 QuadCut CutQuad(Vec2 centre, Vec2 size, Vec2 from);
 
-// The props' own random source: angular speeds and drop tests.
+// The props' stream of the run's chance: angular speeds and drop tests.
 std::mt19937& PropRandom();
 
 class SliceableEntity : public Entity, public GameObject {

@@ -68,6 +68,7 @@ void Game::Init() {
     levels.UseSavePath(UserFiles::Path(LevelPack::SaveName()));
     EndlessRun::Current().UseUserFiles();
     LoadSettings();
+    replay.AdjustStart();
     if (!FontAtlas::InitLibrary())
         throw std::runtime_error("Freetype init failed");
 
@@ -87,7 +88,7 @@ void Game::Init() {
     InitAudio();
     FadeTransition::Instance().Refit();
 
-    SetNextScene(firstScene ? firstScene() : nullptr);
+    SetNextScene(replay.Playing() ? replay.FirstScene() : firstScene ? firstScene() : nullptr);
     running = true;
     Runtime::Get().clock.Restore();
     gamePad.Init();
@@ -120,27 +121,28 @@ bool Game::RunFrame() {
     if (!running)
         return false;
     QNSysFrameStart();
+    if (!replay.BeforeInput())
+        return PresentHeldFrame();
     QNInputUpdate();
-    const float dt = AdvanceClock(QNFrameRateControllerGetFrameTime());
+    const double frameTime = replay.FrameTime(QNFrameRateControllerGetFrameTime());
+    const float dt = AdvanceClock(frameTime);
     // Nothing sounds while the window is in the background (a level pauses
     // itself as well).
     Audio::SetPaused(gQNSysAppActive == 0);
 
     if (nextScene) {
+        replay.Leaving(currentScene);
         SwitchScene();
+        replay.Entered(currentScene, frameTime);
         return running;
     }
 
     UpdateTweens(dt, timeScale);
     if (currentScene)
         currentScene->Update(dt);
+    replay.Played(currentScene, frameTime);
     Audio::FollowTimeScale(timeScale);
-    if (currentScene && drawFrames) {
-        QNGfxSetRenderMode(QN_RENDER_TEXTURE);
-        QNGfxSetTransparency(1.0f);
-        currentScene->Draw(0);
-        currentScene->Draw(1);
-    }
+    DrawScene();
     audioSystem.Update();
     if (gamePad.deviceKind != PadJoystick)
         gamePad.PollXInput(dt);
@@ -160,6 +162,26 @@ bool Game::RunFrame() {
         std::printf("GAME: first frame presented %.0f ms after start\n", ms);
         std::fflush(stdout);
     }
+    QNFrameRateControllerEnd();
+    QNSysUpdate();
+    if (!QNSysDoesWindowExist())
+        running = false;
+    return running;
+}
+
+void Game::DrawScene() {
+    if (currentScene && drawFrames) {
+        QNGfxSetRenderMode(QN_RENDER_TEXTURE);
+        QNGfxSetTransparency(1.0f);
+        currentScene->Draw(0);
+        currentScene->Draw(1);
+    }
+}
+
+bool Game::PresentHeldFrame() {
+    DrawScene();
+    audioSystem.Update();
+    QNGfxEnd();
     QNFrameRateControllerEnd();
     QNSysUpdate();
     if (!QNSysDoesWindowExist())
@@ -197,6 +219,7 @@ void Game::ReportError(const std::string& text) {
 }
 
 void Game::Shutdown() {
+    replay.Close(currentScene);
     Resources::Unload();
     ShutdownAudio();
     if (currentScene) {
@@ -216,7 +239,8 @@ void Game::Shutdown() {
                     static_cast<double>(framesRun) / seconds);
     QNSysExit();
     FontAtlas::ShutdownLibrary();
-    SaveSettings();
+    if (!replay.Playing()) // a playback's settings are the recording's
+        SaveSettings();
 }
 
 void Game::SetNextScene(Scene* scene) {

@@ -10,6 +10,7 @@
 
 #include "audio/Audio.h"
 #include "core/Runtime.h"
+#include "game/ReplaySession.h"
 #include "render/FontAtlas.h"
 #include "render/Resources.h"
 #include "world/LevelCatalogue.h"
@@ -135,11 +136,16 @@ public:
     // every frame still updates the scene, tweens, sound and input.
     bool drawFrames = true;
     std::string lastError; // text of the last scene load failure
+    ReplaySession replay;  // levels recorded as they are played, or a recording played back
 
 private:
     Game();
     ~Game();
     void SwitchScene();
+    // A frame that plays nothing (a watched replay held): the picture as it
+    // was, presented and paced.
+    bool PresentHeldFrame();
+    void DrawScene();
     void ReportError(const std::string& text);
     std::string NextScreenshotPath() const;
 

@@ -2,6 +2,7 @@
 #include "render/ParticleSystem.h"
 
 #include "core/GameObject.h"
+#include "core/Runtime.h"
 #include "engine/QNGraphics.h"
 #include "render/Resources.h"
 
@@ -13,9 +14,9 @@ namespace {
 constexpr float kTwoPi = 6.283185f;
 constexpr float kMinStep = 1.1920929e-7f;
 
+// Sparks and smoke draw from the run's stream for particles.
 std::mt19937& Random() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    return Runtime::Get().chance.Stream(ChanceStream::Particles).engine;
 }
 
 // Uniform in [a, b); a range given backwards or empty gives its first value.

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 using LevelMap::Door;
@@ -64,6 +65,13 @@ void LevelScene::Load() {
 }
 
 void LevelScene::Init() {
+    // The level's chance starts here, before a room is built. A seeded
+    // endless level plays out alike each time, as its rooms do.
+    const EndlessRun& endless = EndlessRun::Current();
+    std::optional<uint32_t> levelSeed;
+    if (LevelCatalogue::Story().endless && endless.seed)
+        levelSeed = endless.lastSeed;
+    chanceSeed = Runtime::Get().chance.StartLevel(levelSeed);
     const int32_t start = LevelCatalogue::Story().StartRoom();
     currentRoom = Room::LoadLevel(rooms, start);
     player = currentRoom->player;
@@ -134,6 +142,7 @@ void LevelScene::Update(float dt) {
         return;
 
     WatchRoomFile(dt);
+    levelTime += dt;
     dialogues->Update(dt);
     if (player && !player->frozen && !player->IsDead() && !nextRoom && !leaving) {
         if (Door* door = currentRoom->FindCrossedDoor(*player)) {

@@ -96,6 +96,8 @@ public:
     bool paused = false;
     bool leaving = false;    // the exit door was taken: the fade-out runs
     bool retryAsked = false; // "Try again" was chosen: the next frame retries
+    uint32_t chanceSeed = 0; // the seed the level's chance started from
+    double levelTime = 0.0;  // game seconds played in this level, pauses left out
     Sound music;
 
     // Where the present try at a room began: the room, the room behind the

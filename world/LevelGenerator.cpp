@@ -4,6 +4,7 @@
 
 #include "core/AssetManifest.h"
 #include "core/AtomicFile.h"
+#include "core/RunChance.h"
 #include "world/TileLayer.h"
 
 #include <tinyxml2.h>
@@ -351,7 +352,7 @@ const char* EnemyName(int32_t kind) {
 LevelGenerator::LevelGenerator(uint32_t seedValue) : seed(seedValue), random(seedValue) {}
 
 uint32_t LevelGenerator::FreshSeed() {
-    return std::random_device{}();
+    return RunChance::PlatformSeed();
 }
 
 // Rejection sampling straight on the engine's output: unlike the standard

@@ -91,7 +91,7 @@ class LevelGenerator {
 public:
     // The same seed gives the same level, byte for byte.
     explicit LevelGenerator(uint32_t seed);
-    // A seed from the platform's random device.
+    // A seed from the platform's entropy.
     static uint32_t FreshSeed();
 
     // One self-avoiding walk over the layout. True when it reached

@@ -5,6 +5,7 @@
 #include "core/AABB.h"
 #include "core/Circle2D.h"
 #include "core/DataFile.h"
+#include "core/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,7 @@ int32_t CellIndex(float units) {
 } // namespace
 
 RandomSource& RoomPathing::Random() {
-    static RandomSource source;
-    return source;
+    return Runtime::Get().chance.Stream(ChanceStream::Pathing);
 }
 
 int32_t RoomPathing::ColumnOf(float x) const {

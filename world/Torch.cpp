@@ -1,6 +1,7 @@
 // Torch -- flickering wall torches, the lights of every room.
 #include "world/Torch.h"
 
+#include "core/Runtime.h"
 #include "render/Camera.h"
 #include "render/LightedAnimation2D.h"
 #include "render/ParticleSystem.h"
@@ -17,10 +18,9 @@ namespace LevelMap {
 namespace {
 constexpr float kTwoPi = 6.283185f;
 
-// The flicker draws from this module's own generator.
+// The flicker draws from the run's stream for torches.
 std::mt19937& Random() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    return Runtime::Get().chance.Stream(ChanceStream::Torches).engine;
 }
 
 float Uniform(float a, float b) {

@@ -24,6 +24,7 @@
 #include "game/Game.h"
 #include "scenes/LevelScene.h"
 #include "ui/UIText.h"
+#include "world/EndlessRun.h"
 #include "world/RoomPathing.h"
 
 #include "support/TestSupport.h"
@@ -34,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,29 +46,43 @@ protected:
         "<settings volume=\"0\" muted=\"1\" fullscreen=\"0\" width=\"1280\" height=\"720\"/>\n";
 
     static constexpr uint32_t kSeed = 20261210;
+    // The run's seed: every level started here draws its chance from it.
+    uint32_t runSeed = kSeed;
 
     // Starts story level `level` (0 is the first) in its start room and
-    // runs the switch frame into it.
-    void StartLevel(int32_t level) {
+    // runs the switch frame into it. With `endlessSeed` the first level of an
+    // endless run generated from that seed is played instead.
+    void StartLevel(int32_t level, std::optional<uint32_t> endlessSeed = std::nullopt) {
         dir.Write("settings.xml", kWindowed);
         Game& g = Game::Instance();
         g.levels = LevelCatalogue("levels.xml");
         ASSERT_TRUE(g.levels.HasLevel(level));
         g.levels.currentLevel = level;
         g.EnableScriptedRun(1.0 / 60.0);
-        g.firstScene = [] { return static_cast<Scene*>(new LevelScene()); };
-        // Every source of chance the rooms draw from starts the same way, so
-        // a run plays out alike every time and a failure can be replayed.
-        Projectile::Random().Seed(kSeed);
-        Commander::Random().Seed(kSeed);
-        LevelMap::RoomPathing::Random().Seed(kSeed);
-        PropRandom().seed(kSeed);
+        g.firstScene = [endlessSeed] {
+            if (endlessSeed) {
+                EndlessRun& endless = EndlessRun::Current();
+                endless = EndlessRun();
+                endless.UseUserFiles();
+                endless.seed = endlessSeed;
+                std::string error;
+                if (!endless.Start(error))
+                    ADD_FAILURE() << "the endless rooms: " << error;
+            }
+            return static_cast<Scene*>(new LevelScene());
+        };
+        // The run's chance starts from one seed, so a run plays out alike
+        // every time and a failure can be replayed.
+        Runtime::Get().chance.given = runSeed;
         g.Init();
         ASSERT_TRUE(g.RunFrame()); // the switch into the level
         scene = dynamic_cast<LevelScene*>(g.currentScene);
         ASSERT_NE(scene, nullptr) << g.lastError;
     }
     void TearDown() override {
+        Runtime::Get().chance.given.reset();
+        EndlessRun::Current() = EndlessRun();
+        LevelCatalogue::Story().endless = false;
         ReleaseKeys();
         Game::Instance().drawFrames = true;
         if (QNSysDoesWindowExist())
@@ -205,7 +221,14 @@ protected:
         const Vec2 at = Blade().GetPosition();
         if (frame % 20 == 0 || path.empty()) {
             path.clear();
+            // The search jitters its paths with the run's chance; with
+            // `searchAside` the game's stream is left as the game left it,
+            // so a recording of the run (the input alone) plays back alike.
+            RandomSource& stream = Runtime::Get().chance.Stream(ChanceStream::Pathing);
+            const RandomSource before = stream;
             scene->currentRoom->FindPath(path, Blade().GetCollider(), at, goal);
+            if (searchAside)
+                stream = before;
         }
         while (path.size() > 1 && LengthSq(path.front() - at) < 16.0f)
             path.pop_front();
@@ -511,6 +534,7 @@ protected:
     int drawEvery = 1;      // draw one frame in this many
     bool forceDraw = false; // the next frame is drawn whatever its number
     bool hearConversations = false;
+    bool searchAside = false; // the driver's path searches leave the game's chance alone
     bool hearing = false;
     std::vector<std::string> heard; // conversations heard out by Frame, in order
 };

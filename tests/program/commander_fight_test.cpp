@@ -42,11 +42,11 @@ protected:
         ASSERT_FALSE(levels.firstRooms.empty());
         lastLevel = static_cast<int32_t>(levels.firstRooms.size()) - 1;
         ASSERT_EQ(levels.firstRooms.back(), 60) << "the story ends in the Commander's hall";
+        runSeed = 11;
         StartLevel(lastLevel);
         // The long run is drawn one frame in sixteen (every frame still
         // plays); pictures draw their own frame.
         drawEvery = 16;
-        Commander::Random().Seed(11);
     }
 
     int32_t lastLevel = 0;

@@ -35,15 +35,14 @@ namespace {
 class EnemiesFightTest : public LevelDriver {
 protected:
     void SetUp() override {
+        // A fixed seed: a batted-back bullet strays the same way every run,
+        // and the soldiers walk the same paths, so the shot comes from the
+        // same place.
+        runSeed = 4;
         StartLevel(0);
         // The long fight is drawn one frame in sixteen; pictures and the
         // shot batted back draw every frame.
         drawEvery = 16;
-        // Fixed seeds: a batted-back bullet strays the same way every run,
-        // and the soldiers walk the same paths, so the shot comes from the
-        // same place.
-        Projectile::Random().Seed(43);
-        LevelMap::RoomPathing::Random().Seed(43);
     }
 
     // Takes the door of the current room to `target` (the scene's own door

@@ -118,8 +118,6 @@ protected:
         hearConversations = true;
         // Low on health he goes to the room's station, as a player would.
         betweenBlows = [this] { return RefillWhenLow(); };
-        Projectile::Random().Seed(43);
-        Commander::Random().Seed(11);
     }
 
     // Fights every enemy of the room but the Commander, nearest first: a
