@@ -10,6 +10,18 @@ Entity::Entity(int32_t room, EntityKind entityKind) : roomId(room), kind(entityK
 
 Entity::~Entity() = default;
 
+void Entity::Retire() {
+    delete this;
+}
+
+void RetireAll(EntityList& list) {
+    // Emptied first: a member retiring must not find itself still listed.
+    EntityList leaving;
+    leaving.swap(list);
+    for (Entity* e : leaving)
+        e->Retire();
+}
+
 bool Entity::IsDead() const {
     return health <= 0.0f;
 }

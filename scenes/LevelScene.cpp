@@ -430,7 +430,7 @@ void LevelScene::Unload() {
     currentRoom = nullptr;
     player = nullptr;
     rooms.clear();
-    // Shots still in flight were in the rooms' lists; the pool owns them.
+    // The rooms gave the shots still in flight back; the pool deletes them.
     ProjectilePool::Clear();
     cursor.reset();
     hud.reset();
