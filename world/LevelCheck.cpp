@@ -215,12 +215,6 @@ bool NextToFloor(const MapRoom& room, Vec2 point) {
     return false;
 }
 
-bool IsEnemy(ObjectKind kind) {
-    return kind == ObjectKind::BasicEnemy || kind == ObjectKind::BiohazardEnemy ||
-           kind == ObjectKind::HeavyEnemy || kind == ObjectKind::Dummy ||
-           kind == ObjectKind::Commander;
-}
-
 // Everything the check needs to know about one room besides its map.
 struct RoomPlan {
     MapRoom* room = nullptr;
@@ -541,7 +535,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
             default:
                 break;
             }
-            if (IsEnemy(object.kind)) {
+            if (IsEnemy(object)) {
                 ++survey.enemies[object.name];
                 if (object.kind == ObjectKind::Dummy)
                     plan.dummy = true;
@@ -552,12 +546,9 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 if (object.kind == ObjectKind::Commander && object.Int("Dialog") == 0)
                     problems.push_back(what + " has no words after his fall (no Dialog)");
             }
-            // What stands in the room stands on its floor; torches and
-            // scenery that is not solid may hang on the walls.
-            const bool mayHang =
-                object.kind == ObjectKind::Torch || object.kind == ObjectKind::Door ||
-                (object.kind == ObjectKind::StaticEntity && !object.Bool("Collidable"));
-            if (!mayHang && !onFloor)
+            // What stands in the room stands on its floor; what the table
+            // lets hang (torches, scenery that is not solid) may be on a wall.
+            if (!MayHang(object) && !onFloor)
                 problems.push_back(what + " does not stand on floor");
             if (object.kind == ObjectKind::Torch &&
                 !NextToFloor(*room, object.position + Vec2{object.size.x, -object.size.y} / 2.0f))
@@ -565,11 +556,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
         }
         // Nobody stands inside a solid prop.
         for (const RoomObject& object : room->objects) {
-            const bool stands = IsEnemy(object.kind) || object.kind == ObjectKind::Player ||
-                                object.kind == ObjectKind::DialogNPC ||
-                                object.kind == ObjectKind::WindowNPC ||
-                                object.kind == ObjectKind::RefillStation ||
-                                object.kind == ObjectKind::SliceableEntity;
+            const bool stands = StandsOnFloor(object);
             Collider2D at;
             at.UpdateTransform(object.position, 0.0f, {1.0f, 1.0f});
             if (stands && std::any_of(plan.props.begin(), plan.props.end(),
