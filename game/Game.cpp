@@ -13,6 +13,7 @@
 #include "game/ErrorBox.h"
 #include "render/FadeTransition.h"
 #include "render/FontAtlas.h"
+#include "render/LightedAnimation2D.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneFactory.h"
 #include "ui/Options.h"
@@ -82,7 +83,7 @@ void Game::Init() {
     font = new FontAtlas("PixAntiqua.ttf");
 
     QNSysSetWindowTitle("Quorvane");
-    QNToogleFullScreen(fullscreen);
+    QNToggleFullScreen(fullscreen);
     QNIconLoadForWindow("assets/title.ico", 32);
     QNSysReset();
     InitAudio();
@@ -130,8 +131,8 @@ bool Game::RunFrame() {
     if (currentScene && drawFrames) {
         QNGfxSetRenderMode(QN_RENDER_TEXTURE);
         QNGfxSetTransparency(1.0f);
-        currentScene->Draw(0);
-        currentScene->Draw(1);
+        currentScene->Draw(LightedAnimation2D::DiffusePass);
+        currentScene->Draw(LightedAnimation2D::NormalPass);
     }
     audioSystem.Update();
     if (gamePad.deviceKind != PadJoystick)
@@ -162,7 +163,6 @@ bool Game::RunFrame() {
 void Game::SwitchScene() {
     ClearTweens();
     if (currentScene) {
-        currentScene->Free();
         currentScene->Unload();
         delete currentScene;
     }

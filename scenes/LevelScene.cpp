@@ -13,6 +13,7 @@
 #include "entities/Player.h"
 #include "entities/ProjectilePool.h"
 #include "render/FadeTransition.h"
+#include "render/LightedAnimation2D.h"
 #include "render/Particle.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
@@ -178,8 +179,8 @@ void LevelScene::EnterDoor(Door& door) {
     player->frozen = true;
     player->OnRoomExit();
     player->frozenPosition = player->GetPosition();
-    currentRoom->camera.mode = 0;
-    nextRoom->camera.mode = 0;
+    currentRoom->camera.mode = Camera::FollowFast;
+    nextRoom->camera.mode = Camera::FollowFast;
     const float invisible[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     AddColorTween(player->frozenTint.data(), invisible, 0, nullptr, kWalkSeconds);
     for (Entity* e : currentRoom->entities)
@@ -210,8 +211,8 @@ void LevelScene::WalkEnd(Door* crossed) {
     AddColorTween(player->frozenTint.data(), visible, 0, nullptr, kWalkSeconds);
     AddVec2Tween(&player->frozenPosition.x, entered->entryLine.end.x, entered->entryLine.end.y, 0,
                  nullptr, kWalkSeconds);
-    if (!entered->audio.empty() && entered->audioState == 3) {
-        entered->audioState = 0;
+    if (!entered->audio.empty() && entered->audioState == LevelMap::DoorMusicWaiting) {
+        entered->audioState = LevelMap::DoorMusicStarted;
         const std::string track = entered->audio;
         AddFloatTween(
             &music.volume, 0.0f, 1,
@@ -224,9 +225,9 @@ void LevelScene::WalkEnd(Door* crossed) {
 }
 
 void LevelScene::FinishTransition(Door* entered) {
-    currentRoom->camera.mode = 1;
+    currentRoom->camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = 1;
+        nextRoom->camera.mode = Camera::FollowSlow;
     player->frozen = false;
     player->frozenTint = {1.0f, 1.0f, 1.0f, 1.0f};
     if (!entered) {
@@ -273,9 +274,9 @@ void LevelScene::RememberEntry(int32_t cameFrom) {
 void LevelScene::CancelTransition() {
     RemoveFloatTweens(&revealRadius);
     revealRadius = 0.0f;
-    currentRoom->camera.mode = 1;
+    currentRoom->camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = 1;
+        nextRoom->camera.mode = Camera::FollowSlow;
     nextRoom = nullptr;
 }
 
@@ -365,21 +366,21 @@ void LevelScene::EndLevel() {
 
 void LevelScene::Draw(int pass) {
     PostProcessor& pp = *postProcessor;
-    if (pass == 0) {
+    if (pass == LightedAnimation2D::DiffusePass) {
         pp.Begin();
         pp.ClearDiffuse(1);
-        currentRoom->Draw(0);
+        currentRoom->Draw(LightedAnimation2D::DiffusePass);
         if (nextRoom) {
             pp.ClearDiffuse(3);
-            nextRoom->Draw(0);
+            nextRoom->Draw(LightedAnimation2D::DiffusePass);
         }
         return;
     }
     pp.ClearNormals(2);
-    currentRoom->Draw(1);
+    currentRoom->Draw(LightedAnimation2D::NormalPass);
     if (nextRoom) {
         pp.ClearNormals(4);
-        nextRoom->Draw(1);
+        nextRoom->Draw(LightedAnimation2D::NormalPass);
     }
 
     // The unlit overlay: entities' overlays, then the pointer and the fade.

@@ -527,9 +527,9 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 plan.gates.push_back(FootOf(object.position, object.size));
                 break;
             case ObjectKind::TriggerLine:
-                if (TriggerKindFromText(object.String("Trigger")) == 3)
+                if (TriggerKindFromText(object.String("Trigger")) == TriggerEnemy)
                     ++survey.ambushes;
-                if (TriggerKindFromText(object.String("Trigger")) == 4)
+                if (TriggerKindFromText(object.String("Trigger")) == TriggerCredits)
                     survey.endsInCredits = true;
                 break;
             default:
@@ -688,13 +688,13 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 if (!region.Touches(object.line))
                     problems.push_back(what + " (" + object.String("Trigger") +
                                        ") cannot be reached");
-                else if (TriggerKindFromText(object.String("Trigger")) == 4)
+                else if (TriggerKindFromText(object.String("Trigger")) == TriggerCredits)
                     creditsReached = true;
             }
         }
         for (const RoomObject& object : room.objects) {
             if (object.kind == ObjectKind::TriggerLine &&
-                TriggerKindFromText(object.String("Trigger")) == 3 && !hasDormant)
+                TriggerKindFromText(object.String("Trigger")) == TriggerEnemy && !hasDormant)
                 problems.push_back(here + " has an ambush line but no dormant soldier");
         }
     }
@@ -707,7 +707,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
             exits += door.target == 0;
         for (const RoomObject& object : plan.room->objects)
             credits += object.kind == ObjectKind::TriggerLine &&
-                       TriggerKindFromText(object.String("Trigger")) == 4;
+                       TriggerKindFromText(object.String("Trigger")) == TriggerCredits;
     }
     if (last) {
         if (credits != 1 || exits != 0)

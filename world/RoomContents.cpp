@@ -38,7 +38,7 @@ bool RoomContents::SpawnEntity(const RoomObject& object) {
     }
     // Trigger lines watch the player; they are no entities of the list.
     if (object.kind == ObjectKind::TriggerLine) {
-        const int32_t kind = TriggerKindFromText(object.String("Trigger"));
+        const TriggerKind kind = TriggerKindFromText(object.String("Trigger"));
         if (kind == TriggerSpent)
             return false;
         triggers.push_back(

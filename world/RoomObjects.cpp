@@ -311,16 +311,16 @@ const ObjectRule* FindObjectRule(const std::string& group, const char* name) {
     return nullptr;
 }
 
-int32_t TriggerKindFromText(const std::string& text) {
+TriggerKind TriggerKindFromText(const std::string& text) {
     if (text == "TriggerDialog")
-        return 1;
+        return TriggerDialog;
     if (text == "TriggerDialogNoEnemy")
-        return 2;
+        return TriggerDialogNoEnemy;
     if (text == "TriggerEnemy")
-        return 3;
+        return TriggerEnemy;
     if (text == "TriggerCredits")
-        return 4;
-    return 0;
+        return TriggerCredits;
+    return TriggerSpent;
 }
 
 bool ReadRoomObject(const ObjectRule& rule, const tinyxml2::XMLElement* object,
@@ -368,7 +368,7 @@ bool ReadRoomObject(const ObjectRule& rule, const tinyxml2::XMLElement* object,
         break;
     }
     if (rule.kind == ObjectKind::TriggerLine)
-        return TriggerKindFromText(out.String("Trigger")) != 0;
+        return TriggerKindFromText(out.String("Trigger")) != TriggerSpent;
     return true;
 }
 

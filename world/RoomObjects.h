@@ -174,8 +174,16 @@ std::vector<int32_t> DialoguesOf(const RoomObject& object);
 // Builds what the object creates into the room. False for kinds whose
 // classes the room cannot build yet; they are kept in room.objects.
 bool SpawnRoomObject(RoomData& room, const RoomObject& object);
-// "TriggerDialog" 1, "TriggerDialogNoEnemy" 2, "TriggerEnemy" 3,
-// "TriggerCredits" 4; 0 for anything else.
-int32_t TriggerKindFromText(const std::string& text);
+// What a trigger line does, named by its "Trigger" property.
+enum TriggerKind : int32_t {
+    TriggerSpent = 0,
+    TriggerDialog = 1,        // "TriggerDialog": a conversation
+    TriggerDialogNoEnemy = 2, // "TriggerDialogNoEnemy": a conversation once the room is clear
+    TriggerEnemy = 3,         // "TriggerEnemy": the room's enemies open fire
+    TriggerCredits = 4,       // "TriggerCredits": the screen fades to the credits
+};
+
+// The kind a "Trigger" property names; TriggerSpent for anything else.
+TriggerKind TriggerKindFromText(const std::string& text);
 
 } // namespace LevelMap
