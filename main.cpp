@@ -1,6 +1,6 @@
 // main.cpp -- the program entry: finds the game's folder, then Init, Run,
-// Shutdown, repeated while the game asks for a restart. Two environment
-// variables, for tests only, are read (below), and the command line:
+// Shutdown, repeated while the game asks for a restart. One environment
+// variable, for tests only, is read (below), and the command line:
 //
 //   quorvane --levels DIR   plays the level pack in DIR (or lists the packs
 //                           in it on the "Level packs" page)
@@ -14,12 +14,8 @@
 #include "core/UserFiles.h"
 #include "game/Game.h"
 #include "scenes/SceneFactory.h"
-#include "ui/SettingsFile.h"
-#include "world/EndlessRecord.h"
-#include "world/EndlessRun.h"
 #include "world/LevelPacks.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -50,32 +46,6 @@ void EnterGameFolder() {
     if (folder.path != here && chdir(folder.path.c_str()) != 0)
         std::perror(("FILES: cannot enter " + folder.path).c_str());
     UserFiles::SetInstalled(folder.installed);
-}
-
-// For tests/program/kill_while_writing.sh only: with QUORVANE_TEST_WRITE_LOOP
-// set, every frame rewrites the settings, the save and the endless record
-// through the game's own writers, again and again, each time with a larger
-// number (the settings' endless seed, the depth, the level cycling), so that a
-// kill lands in the middle of a write. First it says what it read at start.
-void RewriteFilesUntilKilled(Game& game) {
-    EndlessRun& endless = EndlessRun::Current();
-    LevelCatalogue& levels = game.levels;
-    const int32_t levelCount = std::max<int32_t>(1, static_cast<int32_t>(levels.firstRooms.size()));
-    int32_t n = static_cast<int32_t>(endless.seed.value_or(0));
-    std::printf("WRITE LOOP: read seed %d level %d best %d\n", n, levels.currentLevel,
-                ReadBestDepth(endless.recordPath));
-    std::fflush(stdout);
-    while (game.RunFrame()) {
-        for (int i = 0; i < 8; ++i) {
-            ++n;
-            endless.seed = static_cast<uint32_t>(n);
-            SaveSettingsFile();
-            levels.currentLevel = n % levelCount;
-            levels.Save();
-            if (!RecordDepth(endless.recordPath, n))
-                UserFiles::ReportWriteFailure("the best depth", endless.recordPath);
-        }
-    }
 }
 
 } // namespace
@@ -146,10 +116,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
-        if (std::getenv("QUORVANE_TEST_WRITE_LOOP"))
-            RewriteFilesUntilKilled(game);
-        else
-            game.Run();
+        game.Run();
         game.Shutdown();
     } while (game.restart);
     return game.replay.ExitStatus();

@@ -104,7 +104,8 @@ public:
         }
     }
     ~Fight() {
-        // The room deletes what it holds; the pool owns the projectiles.
+        // The shots go back to the pool; the fight deletes the rest itself.
+        ProjectilePool::ReleaseFrom(room.entities);
         room.entities.clear();
         delete blade;
         for (Enemy* e : soldiers)

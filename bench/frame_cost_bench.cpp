@@ -141,7 +141,6 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(particles);
     MeasureFrames(state, *scene);
     ClearTweens();
-    scene->Free();
     scene->Unload();
 }
 BENCHMARK(BM_MenuFrame)

@@ -294,7 +294,7 @@ void QNSysSetWindowIcon(const unsigned char* rgba, int width, int height) {
     }
 }
 
-void QNToogleFullScreen(bool on) {
+void QNToggleFullScreen(bool on) {
     SYS.fullScreen = on;
     if (!SYS.window) {
         return;

@@ -53,7 +53,7 @@ void QNSysSetWindowIcon(const unsigned char* rgba, int width, int height);
 
 // Switches between a centred window and desktop full screen (the name is
 // spelled so for old callers' sake).
-void QNToogleFullScreen(bool on);
+void QNToggleFullScreen(bool on);
 bool QNSysIsFullScreen();
 // 1.0 when windowed; desktop size / window size when full screen.
 float QNSysGetCursorScaleX();

@@ -10,23 +10,10 @@ const std::vector<std::string>& BasicEnemy::BodyFiles() {
 }
 
 BasicEnemy::BasicEnemy(int32_t room, const Vec2& position, bool disabled)
-    : Enemy(room, LoadBody(BodyFiles()), EnemyPoses{}) {
+    : Soldier(room, LoadBody(BodyFiles()), EnemyPoses{}) {
     attackDisabled = disabled;
     SetPosition(position);
     SetBodyCollider(0.12f);
-}
-
-void BasicEnemy::ChangeHealth(const float& delta, Entity* source) {
-    if (IsDead())
-        return;
-    Enemy::ChangeHealth(delta, source);
-    ShowHit();
-}
-
-bool BasicEnemy::Update(float dt, GameObject* parent, EntityList* list) {
-    Enemy::Update(dt, parent, list);
-    RestIdle();
-    return true;
 }
 
 void BasicEnemy::Attack(const Vec2& targetPosition, EntityList& list, float dt) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class BasicEnemy : public Enemy {
+class BasicEnemy : public Soldier {
 public:
     static constexpr float fireInterval = 2.0f; // seconds between shots
 
@@ -20,10 +20,6 @@ public:
     // ever firing.
     BasicEnemy(int32_t roomId, const Vec2& position, bool attackDisabled);
 
-    // The soldier's reaction: the hurt animation, or the fall.
-    void ChangeHealth(const float& delta, Entity* source) override;
-    // At rest it shows the idle loop and its shot timer starts again.
-    bool Update(float dt, GameObject* parent, EntityList* list) override;
     // Aims and fires every 2 s.
     void Attack(const Vec2& targetPosition, EntityList& list, float dt) override;
 };

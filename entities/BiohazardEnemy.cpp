@@ -23,24 +23,11 @@ const std::vector<std::string>& BiohazardEnemy::BodyFiles() {
 }
 
 BiohazardEnemy::BiohazardEnemy(int32_t room, const Vec2& position)
-    : Enemy(room, LoadBody(BodyFiles()), BiohazardPoses()) {
+    : Soldier(room, LoadBody(BodyFiles()), BiohazardPoses()) {
     damageFactor = 0.7f;
     specialReward = 0.1f;
     SetPosition(position);
     SetBodyCollider(0.12f);
-}
-
-void BiohazardEnemy::ChangeHealth(const float& delta, Entity* source) {
-    if (IsDead())
-        return;
-    Enemy::ChangeHealth(delta, source);
-    ShowHit();
-}
-
-bool BiohazardEnemy::Update(float dt, GameObject* parent, EntityList* list) {
-    Enemy::Update(dt, parent, list);
-    RestIdle();
-    return true;
 }
 
 void BiohazardEnemy::Attack(const Vec2& targetPosition, EntityList& list, float dt) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class BiohazardEnemy : public Enemy {
+class BiohazardEnemy : public Soldier {
 public:
     static constexpr uint32_t kThrowAnimation = 5;
     static constexpr uint32_t kReleaseFrame = 3;  // the canister leaves the hand
@@ -22,10 +22,6 @@ public:
 
     BiohazardEnemy(int32_t roomId, const Vec2& position);
 
-    // The soldier's reaction: the hurt animation, or the fall.
-    void ChangeHealth(const float& delta, Entity* source) override;
-    // At rest it shows the idle loop and its shot timer starts again.
-    bool Update(float dt, GameObject* parent, EntityList* list) override;
     // Shoots like a soldier (not while throwing) and throws when a grenade
     // is due, holding its decision until the canister has left the hand.
     void Attack(const Vec2& targetPosition, EntityList& list, float dt) override;

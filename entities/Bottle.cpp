@@ -46,6 +46,10 @@ void Bottle::Spawn(Vec2 position, int32_t room) {
         &displayTint[3], 1.0f, EaseSmooth, [this] { collectable = true; }, kFadeInSeconds);
 }
 
+void Bottle::Retire() {
+    BottlePool::Give(this);
+}
+
 bool Bottle::Update(float dt, GameObject* parent, EntityList* list) {
     sprite->Update(dt, parent);
     if (collectable && list) {
@@ -59,7 +63,6 @@ bool Bottle::Update(float dt, GameObject* parent, EntityList* list) {
             auto* blade = static_cast<Player*>(e);
             blade->ChangeSpecial(kSpecialGain);
             pickupSound.Play();
-            BottlePool::Give(this);
             return false;
         }
     }

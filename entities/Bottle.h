@@ -30,9 +30,11 @@ public:
     void StopTweens();
 
     // Once collectable, the first player touching it takes it (special +
-    // 0.05, a burst, a sound) and the bottle goes back to the pool, leaving
-    // the list.
+    // 0.05, a burst, a sound) and the bottle leaves the list, which gives it
+    // back to the pool.
     bool Update(float dt, GameObject* parent, EntityList* list) override;
+    // Goes back to the pool instead of being deleted.
+    void Retire() override;
 
     Vec2 displaySize{0.0f, 0.0f};                    // world units, animated
     float displayTint[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // animated

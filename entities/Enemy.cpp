@@ -332,3 +332,16 @@ void Enemy::PlayOnce(uint32_t animation, uint32_t fromFrame) {
 void Enemy::Loop(uint32_t animation) {
     Body()->Loop(animation);
 }
+
+void Soldier::ChangeHealth(const float& delta, Entity* source) {
+    if (IsDead())
+        return;
+    Enemy::ChangeHealth(delta, source);
+    ShowHit();
+}
+
+bool Soldier::Update(float dt, GameObject* parent, EntityList* list) {
+    Enemy::Update(dt, parent, list);
+    RestIdle();
+    return true;
+}

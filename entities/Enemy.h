@@ -183,3 +183,13 @@ private:
     Vec2 requestedGoal{0.0f, 0.0f};        // goal of the last path request
     bool requested = false;                // a path has been asked for
 };
+
+// A soldier of the line (the gunner and the biohazard trooper): a hit shows
+// as the hurt animation or the fall and a corpse takes no more; at rest he
+// shows the idle loop and his shot timer starts again.
+class Soldier : public Enemy {
+public:
+    using Enemy::Enemy;
+    void ChangeHealth(const float& delta, Entity* source) override;
+    bool Update(float dt, GameObject* parent, EntityList* list) override;
+};

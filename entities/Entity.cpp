@@ -1,7 +1,6 @@
 // Entity -- shared fields, the health channel and the visual's transform.
 #include "entities/Entity.h"
 
-#include "render/LightedAnimation2D.h"
 #include "render/Sprite2D.h"
 
 #include <algorithm>
@@ -9,6 +8,18 @@
 Entity::Entity(int32_t room, EntityKind entityKind) : roomId(room), kind(entityKind) {}
 
 Entity::~Entity() = default;
+
+void Entity::Retire() {
+    delete this;
+}
+
+void RetireAll(EntityList& list) {
+    // Emptied first: a member retiring must not find itself still listed.
+    EntityList leaving;
+    leaving.swap(list);
+    for (Entity* e : leaving)
+        e->Retire();
+}
 
 bool Entity::IsDead() const {
     return health <= 0.0f;
@@ -67,10 +78,7 @@ bool RenderableEntity::Update(float dt, GameObject* parent, EntityList* /*list*/
 }
 
 void RenderableEntity::Draw(int pass) {
-    if (auto* lit = dynamic_cast<LightedAnimation2D*>(sprite))
-        lit->DrawPass(pass);
-    else if (pass == 0)
-        sprite->Draw();
+    sprite->DrawPass(pass);
 }
 
 void SortEntityList(EntityList& list) {

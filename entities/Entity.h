@@ -3,17 +3,20 @@
 // room drives every member through each frame.
 //
 // The room list contract (every entity relies on it):
+// - The list owns its members. A member leaves it for good only by being
+//   retired (Entity::Retire): a plain entity is deleted, a pooled one
+//   (projectiles, bottles) goes back to the pool that lent it. Nothing is
+//   deleted by kind. Moving a member to another room's list is no leaving.
 // - Each frame the room calls Update on every member in list order. A member
-//   that answers false leaves the list at once and the scan goes on with the
-//   member that took its place; the room does not delete it (pooled
-//   projectiles go back to their pool, the player never answers false).
+//   that answers false leaves the list at once, is retired, and the scan goes
+//   on with the member that took its place (the player never answers false).
 // - A member may append to the list during its own Update; the appended
 //   member is updated in the same frame when the scan reaches it.
 // - After the updates the list is sorted by descending y, so drawing in list
 //   order paints lower entities over higher ones.
 // - Drawing calls Draw(pass) on every member for each pass, then DrawOverlay.
 // - When the player leaves a room, every member gets OnRoomExit.
-// UpdateEntityList and SortEntityList below keep the first three rules.
+// UpdateEntityList, RetireAll and SortEntityList below keep these rules.
 #pragma once
 
 #include "core/Vec2.h"
@@ -26,7 +29,8 @@ class GameObject;
 class Sprite2D;
 class Entity;
 
-// A room's entities, in update and drawing order; not owned by the list.
+// A room's entities, in update and drawing order; the list owns them (see
+// the contract above: members leave through Retire).
 using EntityList = std::vector<Entity*>;
 
 // What an entity is, as its neighbours see it.
@@ -75,6 +79,10 @@ public:
     virtual void DrawOverlay() {}
     // the player left this entity's room: stop effects, hide overlays.
     virtual void OnRoomExit() {}
+    // Leaves play for good, as the list that owns it lets it go: deleted,
+    // unless a pool lent it, which takes it back. The entity must not be
+    // used afterwards.
+    virtual void Retire();
 
     float health = 1.0f;       // 0..1; dead at 0
     float damageFactor = 1.0f; // multiplies every ChangeHealth delta
@@ -113,7 +121,8 @@ public:
 // Runs one frame of the room list contract: Update on every member in order,
 // members answering false leave at once without a member being skipped or
 // repeated, members appended during the scan are updated too. Removed
-// members are handed to onRemoved (may be empty) to dispose of.
+// members are handed to onRemoved; the list's own form below retires them,
+// this one is for holders that keep their members elsewhere (tests).
 template <class OnRemoved>
 void UpdateEntityList(EntityList& list, float dt, GameObject* parent, OnRemoved onRemoved) {
     for (size_t i = 0; i < list.size();) {
@@ -137,8 +146,11 @@ void UpdateEntityList(EntityList& list, float dt, GameObject* parent, OnRemoved 
 }
 
 inline void UpdateEntityList(EntityList& list, float dt, GameObject* parent) {
-    UpdateEntityList(list, dt, parent, [](Entity*) {});
+    UpdateEntityList(list, dt, parent, [](Entity* removed) { removed->Retire(); });
 }
+
+// Retires every member and empties the list (a room that goes).
+void RetireAll(EntityList& list);
 
 // Orders the list by descending y (higher entities first), keeping the order
 // of equal ones so drawing does not flicker.

@@ -278,9 +278,8 @@ void Projectile::AnnounceBatBack() {
     }
 }
 
-bool Projectile::Recycle() {
+void Projectile::Retire() {
     ProjectilePool::Release(this);
-    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -330,7 +329,7 @@ bool Projectile::BulletFlight(const float& dt, EntityList* list) {
         if (body->animation != kBurstAnimation)
             PlayOnce(kBurstAnimation, 0);
         else if (!body->playing)
-            return Recycle();
+            return false; // done: the list gives it back
     }
     return true;
 }
@@ -387,7 +386,7 @@ bool Projectile::GasCloud(const float& dt, EntityList* /*list*/) {
         }
         LevelServices* level = LevelServices::current;
         if (level == nullptr)
-            return Recycle();
+            return false; // done: the list gives it back
         // Only Blade breathes the gas, and only in the cloud's own room.
         Player* blade = level->LevelPlayer();
         const bool inReach = blade && blade->roomId == roomId &&
@@ -402,6 +401,6 @@ bool Projectile::GasCloud(const float& dt, EntityList* /*list*/) {
         }
     }
     if (exploding && (gasParticles == nullptr || gasParticles->particles.empty()))
-        return Recycle();
+        return false; // done: the list gives it back
     return true;
 }

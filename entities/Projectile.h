@@ -1,8 +1,8 @@
 // Projectile.h -- what soldiers fire: bullets that fly straight until they
 // hit something or a wall, and gas grenades that fly an arc, burst and
-// leave a poisonous cloud. Projectiles are room entities taken from the
-// program-wide ProjectilePool and given back to it when they are done; a
-// room never deletes them.
+// leave a poisonous cloud. Projectiles are room entities lent by the
+// program-wide ProjectilePool; the list that holds one gives it back by
+// retiring it when it is done.
 //
 // A fresh bullet flies through its own side (enemies, other projectiles,
 // pickups) and hits the player, props, characters and scenery through
@@ -86,6 +86,8 @@ public:
     // Runs the current behaviour; false once the projectile has gone back
     // to the pool. Then the body and the gas advance.
     bool Update(float dt, GameObject* parent, EntityList* list) override;
+    // Goes back to the pool instead of being deleted.
+    void Retire() override;
     // The body; the gas in pass 0.
     void Draw(int pass) override;
     // The unlit sparks and trail of a bullet batted back, and the ring where
@@ -128,7 +130,6 @@ private:
     void BuildArc();
     void PlayOnce(uint32_t animation, uint32_t fromFrame);
     void FitCollider();
-    bool Recycle();
     void AnnounceBatBack();
     void DrawLandingMark() const;
     Vec2 view{0.0f, 0.0f};   // the room's view, for drawing in view space

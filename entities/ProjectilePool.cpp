@@ -1,7 +1,9 @@
-// ProjectilePool -- every projectile the game makes, and the idle ones.
+// ProjectilePool -- the idle projectiles, and the lending of them.
 #include "entities/ProjectilePool.h"
 
 #include "entities/Projectile.h"
+
+#include <algorithm>
 
 ProjectilePool::Store& ProjectilePool::Get() {
     static Store store;
@@ -10,32 +12,41 @@ ProjectilePool::Store& ProjectilePool::Get() {
 
 Projectile* ProjectilePool::Acquire() {
     Store& store = Get();
-    Projectile* p = nullptr;
+    std::unique_ptr<Projectile> p;
     if (store.idle.empty()) {
-        store.all.push_back(std::make_unique<Projectile>());
-        p = store.all.back().get();
+        p = std::make_unique<Projectile>();
+        ++store.made;
     } else {
-        p = store.idle.back();
+        p = std::move(store.idle.back());
         store.idle.pop_back();
     }
     p->pooled = false;
     p->Reset();
-    return p;
+    return p.release();
 }
 
 void ProjectilePool::Release(Projectile* projectile) {
     if (projectile == nullptr || projectile->pooled)
         return;
     projectile->pooled = true;
-    Get().idle.push_back(projectile);
+    Get().idle.emplace_back(projectile);
+}
+
+void ProjectilePool::ReleaseFrom(EntityList& list) {
+    const auto shots = std::stable_partition(list.begin(), list.end(), [](Entity* e) {
+        return dynamic_cast<Projectile*>(e) == nullptr;
+    });
+    EntityList leaving(shots, list.end());
+    list.erase(shots, list.end());
+    for (Entity* shot : leaving)
+        shot->Retire();
 }
 
 void ProjectilePool::Clear() {
     Store& store = Get();
+    store.made -= std::min(store.made, store.idle.size());
     store.idle.clear();
-    store.all.clear();
     store.idle.shrink_to_fit();
-    store.all.shrink_to_fit();
 }
 
 size_t ProjectilePool::IdleCount() {
@@ -43,5 +54,5 @@ size_t ProjectilePool::IdleCount() {
 }
 
 size_t ProjectilePool::TotalCount() {
-    return Get().all.size();
+    return Get().made;
 }

@@ -126,7 +126,8 @@ SliceableEntity::~SliceableEntity() {
     }
     delete dustParticles;
     // A bottle that never reached the room goes back unseen.
-    BottlePool::Give(pendingDrop);
+    if (pendingDrop)
+        pendingDrop->Retire();
 }
 
 void SliceableEntity::ChangeHealth(const float& /*delta*/, Entity* source) {

@@ -14,6 +14,7 @@
 #include "game/ErrorBox.h"
 #include "render/FadeTransition.h"
 #include "render/FontAtlas.h"
+#include "render/LightedAnimation2D.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneFactory.h"
 #include "ui/Options.h"
@@ -82,7 +83,7 @@ void Game::Init() {
     font = new FontAtlas("PixAntiqua.ttf");
 
     QNSysSetWindowTitle("Quorvane");
-    QNToogleFullScreen(fullscreen);
+    QNToggleFullScreen(fullscreen);
     QNIconLoadForWindow("assets/title.ico", 32);
     QNSysReset();
     InitAudio();
@@ -173,8 +174,8 @@ void Game::DrawScene() {
     if (currentScene && drawFrames) {
         QNGfxSetRenderMode(QN_RENDER_TEXTURE);
         QNGfxSetTransparency(1.0f);
-        currentScene->Draw(0);
-        currentScene->Draw(1);
+        currentScene->Draw(LightedAnimation2D::DiffusePass);
+        currentScene->Draw(LightedAnimation2D::NormalPass);
     }
 }
 
@@ -192,7 +193,6 @@ bool Game::PresentHeldFrame() {
 void Game::SwitchScene() {
     ClearTweens();
     if (currentScene) {
-        currentScene->Free();
         currentScene->Unload();
         delete currentScene;
     }

@@ -44,15 +44,6 @@ public:
 
     // Forwards to the render caches (render/Resources.h).
     QNGfxMesh* GetQuadMesh(int32_t columns) { return Resources::GetQuadMesh(columns); }
-    std::vector<QNGfxMesh*> GetQuadMeshes(const std::vector<int32_t>& columns) {
-        return Resources::GetQuadMeshes(columns);
-    }
-    QNGfxTexture* GetTexture(const std::string& name, bool underAssets) {
-        return Resources::GetTexture(name, underAssets);
-    }
-    std::vector<QNGfxTexture*> GetTextures(const std::vector<std::string>& names) {
-        return Resources::GetTextures(names);
-    }
     static std::vector<FrameTable> BuildFrameTables(const std::vector<std::vector<float>>& lists) {
         return Resources::BuildFrameTables(lists);
     }
@@ -65,13 +56,9 @@ public:
     }
 
     // Forwards to the input tests (core/Runtime.h).
-    bool IsHeld(uint16_t buttonMask, uint8_t key) const {
-        return Runtime::Get().IsHeld(buttonMask, key);
-    }
     bool IsTriggered(uint16_t buttonMask, uint8_t key) const {
         return Runtime::Get().IsTriggered(buttonMask, key);
     }
-    bool AnyKeyHeld() const { return Runtime::Get().AnyKeyHeld(); }
     Vec2 CursorToScreen() const { return Runtime::Get().CursorToScreen(); }
 
     // Options toggles: act at most once per second of toggleCooldown.

@@ -25,7 +25,7 @@ void Camera::AddTrauma(float amount) {
 
 void Camera::Update(float dt) {
     if (LengthSq(target - current) > kDeadZoneSq) {
-        const float k = (mode == 1 ? 2.0f : 4.0f) * dt;
+        const float k = (mode == FollowSlow ? 2.0f : 4.0f) * dt;
         current += (target - current) * k;
     }
     // The shake runs on real time: it goes on while a blow holds the game.

@@ -25,8 +25,11 @@ public:
     // How much of the shake the player wants (1 full, 0 none).
     static float& ShakeStrength();
 
-    Vec2 current{0.0f, 0.0f};    // smoothed position, world units
-    int32_t mode = 1;            // 1: slow follow (rate 2 per second); else fast (4)
+    Vec2 current{0.0f, 0.0f}; // smoothed position, world units
+    // How quickly the view catches up: slowly in play, quickly while a
+    // door's passage carries it into the next room.
+    enum Follow : int32_t { FollowFast = 0, FollowSlow = 1 };
+    Follow mode = FollowSlow;    // slow: rate 2 per second; fast: 4
     Vec2 halfExtent{0.0f, 0.0f}; // world units
     Vec2 target{0.0f, 0.0f};     // point to follow, world units
     GameObject* child = nullptr; // moved with the camera; not owned

@@ -7,9 +7,6 @@
 
 class LightedAnimation2D : public Animation2D {
 public:
-    // Pass modes handed down by rooms and entities.
-    enum PassMode { DiffusePass = 0, NormalPass = 1 };
-
     // One strip drawn at 96 x 96.
     LightedAnimation2D(QNGfxMesh* mesh, QNGfxTexture* texture, QNGfxTexture* normalTexture,
                        const FrameTable& frames);
@@ -28,7 +25,7 @@ public:
     // white at the tint's opacity, so a fading sprite fades out of the
     // normal image without colouring its normals. Other modes: the normal
     // strip with the tint.
-    void DrawPass(int mode);
+    void DrawPass(int mode) override;
 
     std::vector<QNGfxTexture*> normalTextures; // not owned
 };

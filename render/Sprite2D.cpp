@@ -27,3 +27,8 @@ void Sprite2D::Draw() {
     QNGfxTextureSet(textures[0], 0.0f, 0.0f);
     QNGfxMeshDraw(meshes[0], 3);
 }
+
+void Sprite2D::DrawPass(int mode) {
+    if (mode == DiffusePass)
+        Draw();
+}

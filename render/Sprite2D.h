@@ -20,8 +20,15 @@ public:
              float width, float height, const RenderColor& tint);
     ~Sprite2D() override;
 
+    // Pass modes handed down by scenes, rooms and entities: the diffuse
+    // image of the lighting pipeline, then the normal image.
+    enum PassMode { DiffusePass = 0, NormalPass = 1 };
+
     // Draws mesh 0 with texture 0 through the engine's textured program.
     virtual void Draw();
+    // Draws for one pass: a plain sprite has no normals and draws in the
+    // diffuse pass only; a lit one draws in both.
+    virtual void DrawPass(int mode);
 
     std::vector<QNGfxMesh*> meshes;      // not owned
     std::vector<QNGfxTexture*> textures; // not owned

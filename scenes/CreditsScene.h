@@ -16,7 +16,6 @@ public:
     // Any key or pad button fades out to the main menu. dt: seconds.
     void Update(float dt) override;
     void Draw(int pass) override;
-    void Free() override {}
     // Shows the mouse cursor again.
     void Unload() override;
 

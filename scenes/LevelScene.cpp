@@ -13,6 +13,7 @@
 #include "entities/Player.h"
 #include "entities/ProjectilePool.h"
 #include "render/FadeTransition.h"
+#include "render/LightedAnimation2D.h"
 #include "render/Particle.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
@@ -189,8 +190,8 @@ void LevelScene::EnterDoor(Door& door) {
     player->frozen = true;
     player->OnRoomExit();
     player->frozenPosition = player->GetPosition();
-    currentRoom->camera.mode = 0;
-    nextRoom->camera.mode = 0;
+    currentRoom->camera.mode = Camera::FollowFast;
+    nextRoom->camera.mode = Camera::FollowFast;
     const float invisible[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     AddColorTween(player->frozenTint.data(), invisible, 0, nullptr, kWalkSeconds);
     for (Entity* e : currentRoom->entities)
@@ -221,8 +222,8 @@ void LevelScene::WalkEnd(Door* crossed) {
     AddColorTween(player->frozenTint.data(), visible, 0, nullptr, kWalkSeconds);
     AddVec2Tween(&player->frozenPosition.x, entered->entryLine.end.x, entered->entryLine.end.y, 0,
                  nullptr, kWalkSeconds);
-    if (!entered->audio.empty() && entered->audioState == 3) {
-        entered->audioState = 0;
+    if (!entered->audio.empty() && entered->audioState == LevelMap::DoorMusicWaiting) {
+        entered->audioState = LevelMap::DoorMusicStarted;
         const std::string track = entered->audio;
         AddFloatTween(
             &music.volume, 0.0f, 1,
@@ -235,9 +236,9 @@ void LevelScene::WalkEnd(Door* crossed) {
 }
 
 void LevelScene::FinishTransition(Door* entered) {
-    currentRoom->camera.mode = 1;
+    currentRoom->camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = 1;
+        nextRoom->camera.mode = Camera::FollowSlow;
     player->frozen = false;
     player->frozenTint = {1.0f, 1.0f, 1.0f, 1.0f};
     if (!entered) {
@@ -284,9 +285,9 @@ void LevelScene::RememberEntry(int32_t cameFrom) {
 void LevelScene::CancelTransition() {
     RemoveFloatTweens(&revealRadius);
     revealRadius = 0.0f;
-    currentRoom->camera.mode = 1;
+    currentRoom->camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = 1;
+        nextRoom->camera.mode = Camera::FollowSlow;
     nextRoom = nullptr;
 }
 
@@ -376,21 +377,21 @@ void LevelScene::EndLevel() {
 
 void LevelScene::Draw(int pass) {
     PostProcessor& pp = *postProcessor;
-    if (pass == 0) {
+    if (pass == LightedAnimation2D::DiffusePass) {
         pp.Begin();
         pp.ClearDiffuse(1);
-        currentRoom->Draw(0);
+        currentRoom->Draw(LightedAnimation2D::DiffusePass);
         if (nextRoom) {
             pp.ClearDiffuse(3);
-            nextRoom->Draw(0);
+            nextRoom->Draw(LightedAnimation2D::DiffusePass);
         }
         return;
     }
     pp.ClearNormals(2);
-    currentRoom->Draw(1);
+    currentRoom->Draw(LightedAnimation2D::NormalPass);
     if (nextRoom) {
         pp.ClearNormals(4);
-        nextRoom->Draw(1);
+        nextRoom->Draw(LightedAnimation2D::NormalPass);
     }
 
     // The unlit overlay: entities' overlays, then the pointer and the fade.
@@ -441,7 +442,7 @@ void LevelScene::Unload() {
     currentRoom = nullptr;
     player = nullptr;
     rooms.clear();
-    // Shots still in flight were in the rooms' lists; the pool owns them.
+    // The rooms gave the shots still in flight back; the pool deletes them.
     ProjectilePool::Clear();
     cursor.reset();
     hud.reset();

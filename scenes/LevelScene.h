@@ -38,7 +38,6 @@ public:
     // Pass 0: diffuse images. Pass 1: normal images, the overlay, the lights,
     // the reveal, the distortion and the present.
     void Draw(int pass) override;
-    void Free() override {}
     // Deletes the rooms and everything in them, and empties the shared pools.
     void Unload() override;
     Sound* Music() override { return &music; }

@@ -27,7 +27,6 @@ public:
     void Update(float dt) override;
     // Everything goes into the overlay; the menu is never lit or distorted.
     void Draw(int pass) override;
-    void Free() override {}
     // Frees the backdrop, its particles and the window; shows the mouse
     // cursor again.
     void Unload() override;

@@ -18,7 +18,6 @@ public:
     // Steps the phase machine (see `state`). dt: seconds.
     void Update(float dt) override;
     void Draw(int pass) override;
-    void Free() override {}
 
     static constexpr float kFadeSpeed = 2.0f; // opacity per second: a fade takes 0.5 s
     static constexpr float kHold = 1.5f;      // seconds a logo is shown in full

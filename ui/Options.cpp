@@ -68,7 +68,7 @@ void ToggleFullScreen() {
     if (!runtime.TakeToggle())
         return;
     runtime.fullscreen = !runtime.fullscreen;
-    QNToogleFullScreen(runtime.fullscreen);
+    QNToggleFullScreen(runtime.fullscreen);
 }
 
 void ToggleMute() {

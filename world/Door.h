@@ -10,6 +10,12 @@
 namespace LevelMap {
 
 // When a door may be walked through.
+// Whether a door's music has been started by walking through it.
+enum DoorMusic : int32_t {
+    DoorMusicStarted = 0,
+    DoorMusicWaiting = 3, // not yet: the first walk through starts it
+};
+
 enum DoorCondition : int32_t {
     DoorAlways = 0,
     DoorWhileEnemy = 1, // "HasEnemy"
@@ -32,10 +38,10 @@ public:
 
     int32_t enterDialogTrigger = DialogAlways;
     int32_t enterCondition = DoorAlways;
-    int32_t audioState = 3; // 0 once the door's music has been started
-    std::string audio;      // music played on entering through this door, or ""
-    Line2D entryLine;       // where an entering player is placed and walks
-    int32_t target = 0;     // room on the other side; 0 is the level's exit
+    DoorMusic audioState = DoorMusicWaiting;
+    std::string audio;  // music played on entering through this door, or ""
+    Line2D entryLine;   // where an entering player is placed and walks
+    int32_t target = 0; // room on the other side; 0 is the level's exit
     int32_t enterDialog = 0;
 };
 

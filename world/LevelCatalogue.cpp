@@ -1,10 +1,12 @@
 // LevelCatalogue -- the story's levels and the save game.
 #include "world/LevelCatalogue.h"
 
+#include "core/AssetManifest.h"
 #include "core/DataFile.h"
 #include "core/LevelPack.h"
 #include "core/Settings.h"
 #include "core/UserFiles.h"
+#include "world/LevelGenerator.h"
 #include "world/XmlRead.h"
 
 #include <tinyxml2.h>
@@ -95,8 +97,8 @@ bool LevelCatalogue::HasLevel(int32_t level) const {
 }
 
 int32_t LevelCatalogue::StartRoom() const {
-    if (endless)
-        return kEndlessStartRoom;
+    if (endless) // the generator's first room
+        return LevelMap::LevelGenerator::kFirstRoom;
     Require();
     if (!HasLevel(currentLevel))
         throw std::runtime_error("Cannot find level " + std::to_string(currentLevel) + " in " +
@@ -106,7 +108,7 @@ int32_t LevelCatalogue::StartRoom() const {
 
 std::string LevelCatalogue::CurrentMusic() const {
     if (endless)
-        return kEndlessMusic;
+        return kAssetEndlessMusic;
     return HasLevel(currentLevel) ? music[static_cast<size_t>(currentLevel)] : std::string();
 }
 

@@ -52,10 +52,6 @@ public:
     bool loaded = false;               // the catalogue file was read
     std::string problem;               // why it was not ("assets/levels.xml is missing")
 
-    // The endless mode's fixed start room and music.
-    static constexpr int32_t kEndlessStartRoom = 100;
-    static constexpr const char* kEndlessMusic = "03.Level0Music.ogg";
-
 private:
     void ReadSave();
 };

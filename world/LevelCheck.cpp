@@ -237,12 +237,6 @@ bool NextToFloor(const MapRoom& room, Vec2 point) {
     return false;
 }
 
-bool IsEnemy(ObjectKind kind) {
-    return kind == ObjectKind::BasicEnemy || kind == ObjectKind::BiohazardEnemy ||
-           kind == ObjectKind::HeavyEnemy || kind == ObjectKind::Dummy ||
-           kind == ObjectKind::Commander;
-}
-
 // Everything the check needs to know about one room besides its map.
 struct RoomPlan {
     MapRoom* room = nullptr;
@@ -582,15 +576,15 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 plan.gates.push_back(FootOf(object.position, object.size));
                 break;
             case ObjectKind::TriggerLine:
-                if (TriggerKindFromText(object.String("Trigger")) == 3)
+                if (TriggerKindFromText(object.String("Trigger")) == TriggerEnemy)
                     ++survey.ambushes;
-                if (TriggerKindFromText(object.String("Trigger")) == 4)
+                if (TriggerKindFromText(object.String("Trigger")) == TriggerCredits)
                     survey.endsInCredits = true;
                 break;
             default:
                 break;
             }
-            if (IsEnemy(object.kind)) {
+            if (IsEnemy(object)) {
                 ++survey.enemies[object.name];
                 if (object.kind == ObjectKind::Dummy)
                     plan.dummy = true;
@@ -601,12 +595,9 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 if (object.kind == ObjectKind::Commander && object.Int("Dialog") == 0)
                     problems.push_back(what + " has no words after his fall (no Dialog)");
             }
-            // What stands in the room stands on its floor; torches and
-            // scenery that is not solid may hang on the walls.
-            const bool mayHang =
-                object.kind == ObjectKind::Torch || object.kind == ObjectKind::Door ||
-                (object.kind == ObjectKind::StaticEntity && !object.Bool("Collidable"));
-            if (!mayHang && !onFloor)
+            // What stands in the room stands on its floor; what the table
+            // lets hang (torches, scenery that is not solid) may be on a wall.
+            if (!MayHang(object) && !onFloor)
                 problems.push_back(what + " does not stand on floor");
             if (object.kind == ObjectKind::Torch &&
                 !NextToFloor(*room, object.position + Vec2{object.size.x, -object.size.y} / 2.0f))
@@ -614,11 +605,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
         }
         // Nobody stands inside a solid prop.
         for (const RoomObject& object : room->objects) {
-            const bool stands = IsEnemy(object.kind) || object.kind == ObjectKind::Player ||
-                                object.kind == ObjectKind::DialogNPC ||
-                                object.kind == ObjectKind::WindowNPC ||
-                                object.kind == ObjectKind::RefillStation ||
-                                object.kind == ObjectKind::SliceableEntity;
+            const bool stands = StandsOnFloor(object);
             Collider2D at;
             at.UpdateTransform(object.position, 0.0f, {1.0f, 1.0f});
             if (stands && std::any_of(plan.props.begin(), plan.props.end(),
@@ -749,13 +736,13 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 if (!region.Touches(object.line))
                     problems.push_back(what + " (" + object.String("Trigger") +
                                        ") cannot be reached");
-                else if (TriggerKindFromText(object.String("Trigger")) == 4)
+                else if (TriggerKindFromText(object.String("Trigger")) == TriggerCredits)
                     creditsReached = true;
             }
         }
         for (const RoomObject& object : room.objects) {
             if (object.kind == ObjectKind::TriggerLine &&
-                TriggerKindFromText(object.String("Trigger")) == 3 && !hasDormant)
+                TriggerKindFromText(object.String("Trigger")) == TriggerEnemy && !hasDormant)
                 problems.push_back(here + " has an ambush line but no dormant soldier");
         }
     }
@@ -768,7 +755,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
             exits += door.target == 0;
         for (const RoomObject& object : plan.room->objects)
             credits += object.kind == ObjectKind::TriggerLine &&
-                       TriggerKindFromText(object.String("Trigger")) == 4;
+                       TriggerKindFromText(object.String("Trigger")) == TriggerCredits;
     }
     // A level pack may end at an exit door or in the credits.
     if (last && !LevelPack::Current().empty() && credits == 0)

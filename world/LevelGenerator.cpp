@@ -5,6 +5,7 @@
 #include "core/AssetManifest.h"
 #include "core/AtomicFile.h"
 #include "core/RunChance.h"
+#include "world/RoomObjects.h"
 #include "world/TileLayer.h"
 
 #include <tinyxml2.h>
@@ -338,11 +339,6 @@ void AddProperty(tinyxml2::XMLElement* properties, const char* name, const char*
     property->SetAttribute("value", value.c_str());
 }
 
-const char* EnemyName(int32_t kind) {
-    static const char* const kNames[] = {"Enemy", "BiohazardEnemy", "HeavyEnemy", "Commander"};
-    return kind >= 0 && kind < 4 ? kNames[kind] : kNames[0];
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -578,6 +574,10 @@ void LevelGenerator::PlaceStations(GeneratedRoom& room) {
 }
 
 void LevelGenerator::PlaceEnemies(GeneratedRoom& room, bool startRoom) {
+    // The kinds the object table lets the generator place, drawn evenly.
+    const std::vector<std::string> foes = GeneratedFoeNames();
+    if (foes.empty())
+        return;
     for (size_t k = 0; k < room.chambers.size(); ++k) {
         // The chamber the player starts in is a safe one.
         if (startRoom && k == 0)
@@ -585,7 +585,7 @@ void LevelGenerator::PlaceEnemies(GeneratedRoom& room, bool startRoom) {
         const Chamber& c = room.chambers[k];
         const int32_t count = c.width * c.height / kCellsPerEnemy;
         for (int32_t n = 0; n < count; ++n) {
-            const int32_t kind = Draw(0, 2);
+            const int32_t kind = Draw(0, static_cast<int32_t>(foes.size()) - 1);
             std::vector<Cell> free;
             for (int32_t row = c.y; row < c.y + c.height; ++row) {
                 for (int32_t column = c.x; column < c.x + c.width; ++column) {
@@ -606,7 +606,7 @@ void LevelGenerator::PlaceEnemies(GeneratedRoom& room, bool startRoom) {
             const Cell cell =
                 free[static_cast<size_t>(Draw(0, static_cast<int32_t>(free.size()) - 1))];
             GeneratedEnemy enemy;
-            enemy.kind = kind;
+            enemy.kind = foes[static_cast<size_t>(kind)];
             enemy.x = static_cast<float>(cell.column * kTile + kTile / 2);
             enemy.y = static_cast<float>(cell.row * kTile + kTile / 2);
             room.enemies.push_back(enemy);
@@ -831,7 +831,7 @@ std::string LevelGenerator::RoomDocument(size_t index) const {
     tinyxml2::XMLElement* enemies = AddGroup(map, "Enemies", "#00aaff");
     for (const GeneratedEnemy& enemy : room.enemies) {
         tinyxml2::XMLElement* object =
-            AddObject(enemies, nextId, EnemyName(enemy.kind), enemy.x, enemy.y);
+            AddObject(enemies, nextId, enemy.kind.c_str(), enemy.x, enemy.y);
         object->SetAttribute("width", 36);
         object->SetAttribute("height", 36);
         Add(object, "ellipse");

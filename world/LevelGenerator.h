@@ -57,7 +57,7 @@ struct GeneratedProp {
 };
 
 struct GeneratedEnemy {
-    int32_t kind = 0;         // 0 soldier, 1 biohazard trooper, 2 heavy, 3 the Commander
+    std::string kind;         // its object name, a foe of the object table
     float x = 0.0f, y = 0.0f; // map pixels: where the body stands
 };
 

@@ -6,7 +6,6 @@
 #include "entities/DialogNPC.h"
 #include "entities/Enemy.h"
 #include "entities/Player.h"
-#include "entities/Projectile.h"
 #include "entities/ProjectilePool.h"
 #include "render/LightedAnimation2D.h"
 
@@ -25,10 +24,7 @@ std::string RoomImageName(const std::string& nameInRoomFile) {
 }
 
 RoomContents::~RoomContents() {
-    for (Entity* e : entities) {
-        if (e->kind != KindProjectile) // projectiles belong to their pool
-            delete e;
-    }
+    RetireAll(entities);
 }
 
 bool RoomContents::SpawnEntity(const RoomObject& object) {
@@ -42,7 +38,7 @@ bool RoomContents::SpawnEntity(const RoomObject& object) {
     }
     // Trigger lines watch the player; they are no entities of the list.
     if (object.kind == ObjectKind::TriggerLine) {
-        const int32_t kind = TriggerKindFromText(object.String("Trigger"));
+        const TriggerKind kind = TriggerKindFromText(object.String("Trigger"));
         if (kind == TriggerSpent)
             return false;
         triggers.push_back(
@@ -79,10 +75,7 @@ void RoomContents::UpdateContents(float dt) {
                                0.0f, -camera.GetPosition());
     for (auto& torch : torches)
         torch->Update(dt, camera);
-    UpdateEntityList(entities, dt, &camera, [](Entity* removed) {
-        if (removed->kind == KindSliceable) // broken props are gone for good
-            delete removed;
-    });
+    UpdateEntityList(entities, dt, &camera);
     if (player)
         camera.target = player->GetPosition();
     camera.Update(dt);
@@ -139,11 +132,7 @@ bool RoomContents::HasLivingEnemy() const {
 }
 
 void RoomContents::ReleaseProjectiles() {
-    const auto shots = std::stable_partition(entities.begin(), entities.end(),
-                                             [](Entity* e) { return e->kind != KindProjectile; });
-    for (auto it = shots; it != entities.end(); ++it)
-        ProjectilePool::Release(static_cast<Projectile*>(*it));
-    entities.erase(shots, entities.end());
+    ProjectilePool::ReleaseFrom(entities);
 }
 
 void RoomContents::ForgetHeard(const std::set<int32_t>& heard) {

@@ -5,8 +5,8 @@
 // objects of the room file into these containers happens here too, because
 // only a room that is played builds visuals; a bare RoomData only reads.
 //
-// Everything in the containers is owned by the room and deleted with it,
-// except pooled projectiles, which go back to their pool.
+// Everything in the containers is owned by the room and goes with it: the
+// entity list retires its members (pooled ones go back to their pool).
 #pragma once
 
 #include "entities/Entity.h"

@@ -10,6 +10,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -24,140 +25,165 @@ using P = PropertyType;
 // spawn column names the function that builds the entity; null marks a kind
 // that is not an entity of the list (torches are lights, doors belong to the
 // map) or whose class the game does not have yet, so it is read and kept in
-// the room's object records but builds nothing.
-const std::vector<ObjectRule> kObjectRules = {
-    {"Torches",
-     NameMatch::Any,
-     nullptr,
-     ObjectKind::Torch,
-     Placement::Corner,
-     nullptr,
-     // The light (colour, strength, range) and the animated picture; a torch
-     // that names nothing burns white with the plain torch image.
-     {{"Particles", P::String, "embers"},
-      {"Color.R", P::Float, "1"},
-      {"Color.G", P::Float, "1"},
-      {"Color.B", P::Float, "1"},
-      {"Strength", P::Float, "0.1"},
-      {"Range", P::Float, "2"},
-      {"TextureName", P::String, "../prop_torch.png"},
-      {"Frames", P::Int, "3"},
-      {"FrameDelay", P::Float, "0.2"}}},
-    {"Player", NameMatch::Any, nullptr, ObjectKind::Player, Placement::Corner, SpawnPlayer, {}},
-    {"NPCs",
-     NameMatch::Exactly,
-     "Station",
-     ObjectKind::RefillStation,
-     Placement::Centre,
-     SpawnRefillStation,
-     {{"HorizontalFlip", P::Bool, "false"},
-      {"GivesHP", P::Bool, "false"},
-      {"Automatic", P::Bool, "false"}}},
-    {"NPCs",
-     NameMatch::Exactly,
-     "WindowNPC",
-     ObjectKind::WindowNPC,
-     Placement::Centre,
-     SpawnWindowNPC,
-     {{"TextureName", P::String, ""},
-      {"Frames", P::Int, "0"},
-      {"FrameDelay", P::Float, "0"},
-      {"HorizontalFlip", P::Bool, "false"},
-      {"WindowType", P::String, ""},
-      {"WindowWidth", P::Float, "0"},
-      {"WindowHeight", P::Float, "0"}}},
-    {"NPCs",
-     NameMatch::Any,
-     nullptr,
-     ObjectKind::DialogNPC,
-     Placement::Centre,
-     SpawnDialogNPC,
-     {{"TextureName", P::String, ""},
-      {"Frames", P::Int, "0"},
-      {"FrameDelay", P::Float, "0"},
-      {"Dialog", P::Int, "0"},
-      {"HorizontalFlip", P::Bool, "false"},
-      {"Automatic", P::Bool, "false"}}},
-    {"Enemies",
-     NameMatch::Exactly,
-     "Enemy",
-     ObjectKind::BasicEnemy,
-     Placement::Corner,
-     SpawnBasicEnemy,
-     {{"DisableAttack", P::Bool, "false"}, {"Wave", P::Int, "0"}}},
-    {"Enemies",
-     NameMatch::Exactly,
-     "BiohazardEnemy",
-     ObjectKind::BiohazardEnemy,
-     Placement::Corner,
-     SpawnBiohazardEnemy,
-     {}},
-    {"Enemies",
-     NameMatch::Exactly,
-     "HeavyEnemy",
-     ObjectKind::HeavyEnemy,
-     Placement::Corner,
-     SpawnHeavyEnemy,
-     {}},
-    {"Enemies",
-     NameMatch::Exactly,
-     "Dummy",
-     ObjectKind::Dummy,
-     Placement::Corner,
-     SpawnDummy,
-     {{"Shootable", P::Bool, "false"}}},
-    {"Enemies",
-     NameMatch::Exactly,
-     "Commander",
-     ObjectKind::Commander,
-     Placement::Corner,
-     SpawnCommander,
-     {{"Dialog", P::Int, "0"}}},
-    // The object's name is the target room; 0 is the level's exit.
-    {"Doors",
-     NameMatch::Any,
-     nullptr,
-     ObjectKind::Door,
-     Placement::Line,
-     nullptr,
-     {{"EnterDialog", P::Int, "0"},
-      {"EnterDialogTrigger", P::String, ""},
-      {"EnterCondition", P::String, ""},
-      {"Audio", P::String, ""}}},
-    // DropChance is a percentage.
-    {"SliceableObjects",
-     NameMatch::Any,
-     nullptr,
-     ObjectKind::SliceableEntity,
-     Placement::TileCentre,
-     SpawnSliceable,
-     {{"DropChance", P::Float, "100"}}},
-    {"StaticObjects",
-     NameMatch::Unnamed,
-     nullptr,
-     ObjectKind::StaticEntity,
-     Placement::TileCentre,
-     SpawnStaticEntity,
-     {{"Collidable", P::Bool, "false"}}},
-    // The gate shows frame 0 until the room is clear, then opens.
-    {"StaticObjects",
-     NameMatch::Exactly,
-     "Gate",
-     ObjectKind::Gate,
-     Placement::Gate,
-     SpawnGate,
-     {{"Frames", P::Int, "1"},
-      {"FrameDelay", P::Float, "0"},
-      {"TextureName", P::String, "../prop_gate.png"}}},
-    // Trigger names the kind; an object without a known one creates nothing.
-    {"Triggers",
-     NameMatch::Any,
-     nullptr,
-     ObjectKind::TriggerLine,
-     Placement::Line,
-     nullptr,
-     {{"Dialog", P::Int, "0"}, {"Trigger", P::String, ""}, {"Wave", P::Int, "0"}}},
-};
+// the room's object records but builds nothing. The last column holds the
+// kind's traits.
+std::list<ObjectRule>& Table() {
+    static std::list<ObjectRule> rules = {
+        {"Torches",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::Torch,
+         Placement::Corner,
+         nullptr,
+         // The light (colour, strength, range) and the animated picture; a torch
+         // that names nothing burns white with the plain torch image.
+         {{"Particles", P::String, "embers"},
+          {"Color.R", P::Float, "1"},
+          {"Color.G", P::Float, "1"},
+          {"Color.B", P::Float, "1"},
+          {"Strength", P::Float, "0.1"},
+          {"Range", P::Float, "2"},
+          {"TextureName", P::String, "../prop_torch.png"},
+          {"Frames", P::Int, "3"},
+          {"FrameDelay", P::Float, "0.2"}},
+         TraitHangs},
+        {"Player",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::Player,
+         Placement::Corner,
+         SpawnPlayer,
+         {},
+         TraitStands},
+        {"NPCs",
+         NameMatch::Exactly,
+         "Station",
+         ObjectKind::RefillStation,
+         Placement::Centre,
+         SpawnRefillStation,
+         {{"HorizontalFlip", P::Bool, "false"},
+          {"GivesHP", P::Bool, "false"},
+          {"Automatic", P::Bool, "false"}},
+         TraitStands},
+        {"NPCs",
+         NameMatch::Exactly,
+         "WindowNPC",
+         ObjectKind::WindowNPC,
+         Placement::Centre,
+         SpawnWindowNPC,
+         {{"TextureName", P::String, ""},
+          {"Frames", P::Int, "0"},
+          {"FrameDelay", P::Float, "0"},
+          {"HorizontalFlip", P::Bool, "false"},
+          {"WindowType", P::String, ""},
+          {"WindowWidth", P::Float, "0"},
+          {"WindowHeight", P::Float, "0"}},
+         TraitStands},
+        {"NPCs",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::DialogNPC,
+         Placement::Centre,
+         SpawnDialogNPC,
+         {{"TextureName", P::String, ""},
+          {"Frames", P::Int, "0"},
+          {"FrameDelay", P::Float, "0"},
+          {"Dialog", P::Int, "0"},
+          {"HorizontalFlip", P::Bool, "false"},
+          {"Automatic", P::Bool, "false"}},
+         TraitStands},
+        {"Enemies",
+         NameMatch::Exactly,
+         "Enemy",
+         ObjectKind::BasicEnemy,
+         Placement::Corner,
+         SpawnBasicEnemy,
+         {{"DisableAttack", P::Bool, "false"}, {"Wave", P::Int, "0"}},
+         TraitEnemy | TraitStands | TraitGenerated},
+        {"Enemies",
+         NameMatch::Exactly,
+         "BiohazardEnemy",
+         ObjectKind::BiohazardEnemy,
+         Placement::Corner,
+         SpawnBiohazardEnemy,
+         {},
+         TraitEnemy | TraitStands | TraitGenerated},
+        {"Enemies",
+         NameMatch::Exactly,
+         "HeavyEnemy",
+         ObjectKind::HeavyEnemy,
+         Placement::Corner,
+         SpawnHeavyEnemy,
+         {},
+         TraitEnemy | TraitStands | TraitGenerated},
+        {"Enemies",
+         NameMatch::Exactly,
+         "Dummy",
+         ObjectKind::Dummy,
+         Placement::Corner,
+         SpawnDummy,
+         {{"Shootable", P::Bool, "false"}},
+         TraitEnemy | TraitStands},
+        {"Enemies",
+         NameMatch::Exactly,
+         "Commander",
+         ObjectKind::Commander,
+         Placement::Corner,
+         SpawnCommander,
+         {{"Dialog", P::Int, "0"}},
+         TraitEnemy | TraitStands},
+        // The object's name is the target room; 0 is the level's exit.
+        {"Doors",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::Door,
+         Placement::Line,
+         nullptr,
+         {{"EnterDialog", P::Int, "0"},
+          {"EnterDialogTrigger", P::String, ""},
+          {"EnterCondition", P::String, ""},
+          {"Audio", P::String, ""}},
+         TraitHangs},
+        // DropChance is a percentage.
+        {"SliceableObjects",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::SliceableEntity,
+         Placement::TileCentre,
+         SpawnSliceable,
+         {{"DropChance", P::Float, "100"}},
+         TraitStands},
+        {"StaticObjects",
+         NameMatch::Unnamed,
+         nullptr,
+         ObjectKind::StaticEntity,
+         Placement::TileCentre,
+         SpawnStaticEntity,
+         {{"Collidable", P::Bool, "false"}},
+         TraitHangsUnlessCollidable},
+        // The gate shows frame 0 until the room is clear, then opens.
+        {"StaticObjects",
+         NameMatch::Exactly,
+         "Gate",
+         ObjectKind::Gate,
+         Placement::Gate,
+         SpawnGate,
+         {{"Frames", P::Int, "1"},
+          {"FrameDelay", P::Float, "0"},
+          {"TextureName", P::String, "../prop_gate.png"}},
+         0},
+        // Trigger names the kind; an object without a known one creates nothing.
+        {"Triggers",
+         NameMatch::Any,
+         nullptr,
+         ObjectKind::TriggerLine,
+         Placement::Line,
+         nullptr,
+         {{"Dialog", P::Int, "0"}, {"Trigger", P::String, ""}, {"Wave", P::Int, "0"}},
+         0},
+    };
+    return rules;
+}
 
 // Half the height of a gate's doorway above its object's top edge.
 constexpr float kGateDrop = 20.0f;
@@ -219,28 +245,82 @@ Vec2 PlaceGate(float x, float y, float width) {
     return Snap(Vec2{x + width / 2.0f, -y - kGateDrop});
 }
 
-const std::vector<ObjectRule>& ObjectRules() {
-    return kObjectRules;
+const std::list<ObjectRule>& ObjectRules() {
+    return Table();
+}
+
+const ObjectRule& AddObjectRule(ObjectRule rule) {
+    std::list<ObjectRule>& rules = Table();
+    auto at = std::find_if(rules.begin(), rules.end(), [&rule](const ObjectRule& row) {
+        return std::string(row.group) == rule.group && row.match != NameMatch::Exactly;
+    });
+    if (at == rules.end()) // after the group's last row, or at the end
+        at = std::find_if(rules.rbegin(), rules.rend(), [&rule](const ObjectRule& row) {
+                 return std::string(row.group) == rule.group;
+             }).base();
+    return *rules.insert(at, std::move(rule));
+}
+
+void RemoveObjectRule(const ObjectRule& rule) {
+    Table().remove_if([&rule](const ObjectRule& row) { return &row == &rule; });
+}
+
+const char* PropertyTypeName(PropertyType type) {
+    switch (type) {
+    case P::Bool:
+        return "bool";
+    case P::Int:
+        return "int";
+    case P::Float:
+        return "float";
+    case P::String:
+        return "string";
+    }
+    return "string";
+}
+
+std::vector<std::string> GeneratedFoeNames() {
+    std::vector<std::string> names;
+    for (const ObjectRule& rule : Table()) {
+        if (rule.Has(TraitGenerated) && rule.name)
+            names.push_back(rule.name);
+    }
+    return names;
+}
+
+bool IsEnemy(const RoomObject& object) {
+    return object.rule && object.rule->Has(TraitEnemy);
+}
+
+bool StandsOnFloor(const RoomObject& object) {
+    return object.rule && object.rule->Has(TraitStands);
+}
+
+bool MayHang(const RoomObject& object) {
+    if (!object.rule)
+        return false;
+    return object.rule->Has(TraitHangs) ||
+           (object.rule->Has(TraitHangsUnlessCollidable) && !object.Bool("Collidable"));
 }
 
 const ObjectRule* FindObjectRule(const std::string& group, const char* name) {
-    for (const ObjectRule& rule : kObjectRules) {
+    for (const ObjectRule& rule : Table()) {
         if (Matches(rule, group, name))
             return &rule;
     }
     return nullptr;
 }
 
-int32_t TriggerKindFromText(const std::string& text) {
+TriggerKind TriggerKindFromText(const std::string& text) {
     if (text == "TriggerDialog")
-        return 1;
+        return TriggerDialog;
     if (text == "TriggerDialogNoEnemy")
-        return 2;
+        return TriggerDialogNoEnemy;
     if (text == "TriggerEnemy")
-        return 3;
+        return TriggerEnemy;
     if (text == "TriggerCredits")
-        return 4;
-    return 0;
+        return TriggerCredits;
+    return TriggerSpent;
 }
 
 bool ReadRoomObject(const ObjectRule& rule, const tinyxml2::XMLElement* object,
@@ -290,7 +370,7 @@ bool ReadRoomObject(const ObjectRule& rule, const tinyxml2::XMLElement* object,
         break;
     }
     if (rule.kind == ObjectKind::TriggerLine)
-        return TriggerKindFromText(out.String("Trigger")) != 0;
+        return TriggerKindFromText(out.String("Trigger")) != TriggerSpent;
     return true;
 }
 

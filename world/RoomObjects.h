@@ -1,7 +1,14 @@
 // RoomObjects.h -- the vocabulary of a room file's object groups: which
 // group and object name create what, where it is placed, which custom
-// properties it reads (with their defaults). The whole table is kObjectRules
-// in RoomObjects.cpp; SpawnRoomObject is the one place that builds objects.
+// properties it reads (with their defaults), and what the level check and
+// the endless generator may assume of it. The whole table is kObjectRules in
+// RoomObjects.cpp; SpawnRoomObject is the one place that builds objects.
+//
+// Adding a kind of room object is its class (with its builder, see
+// RoomSpawners.h) and one row of the table: the row's traits tell the level
+// check whether it is an enemy, stands on the floor or may hang on a wall,
+// and the generator whether it may place it. ObjectRules() lists every row
+// for tools that describe the vocabulary (a map editor's project).
 //
 // Map editor conventions: x, y, width, height in pixels with y down; world
 // positions negate y. Tile objects (with a gid) have their y at the bottom.
@@ -11,6 +18,7 @@
 #include "core/Vec2.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +56,18 @@ enum class ObjectKind {
     StaticEntity,
     Gate,
     TriggerLine,
+    Other, // a kind the table describes fully: its row and its builder
+};
+
+// What the level check and the generator may assume of a kind (bits of
+// ObjectRule::traits).
+enum ObjectTrait : uint32_t {
+    TraitEnemy = 1u << 0,  // an enemy: the room's gate waits for it, Blade must reach it
+    TraitStands = 1u << 1, // a body that stands: never inside a solid prop
+    TraitHangs = 1u << 2,  // may hang on a wall, off the floor
+    // Scenery that may hang on a wall unless its "Collidable" makes it solid.
+    TraitHangsUnlessCollidable = 1u << 3,
+    TraitGenerated = 1u << 4, // the endless generator may place it as a foe
 };
 
 enum class Placement {
@@ -85,7 +105,23 @@ struct ObjectRule {
     Placement placement;
     SpawnFunction spawn; // null: nothing for the entity list (see the table)
     std::vector<PropertySpec> properties;
+    uint32_t traits = 0; // ObjectTrait bits
+
+    bool Has(ObjectTrait trait) const { return (traits & trait) != 0; }
 };
+
+// Every row of the table, in matching order (first match wins). The list
+// and its rows stay where they are while the program runs.
+const std::list<ObjectRule>& ObjectRules();
+// Adds a row (a kind the game builds elsewhere, or a test's): after the
+// group's named rows, before the group's catch-all rows, so its name is
+// matched. The row stays until RemoveObjectRule.
+const ObjectRule& AddObjectRule(ObjectRule rule);
+void RemoveObjectRule(const ObjectRule& rule);
+// The map editor's name of a property type: "bool", "int", "float", "string".
+const char* PropertyTypeName(PropertyType type);
+// The names of the kinds the generator may place as foes, in table order.
+std::vector<std::string> GeneratedFoeNames();
 
 // One object read from a room file: what it creates and its inputs.
 struct RoomObject {
@@ -107,6 +143,12 @@ struct RoomObject {
     std::string String(const std::string& name) const;
 };
 
+// What the object's row says of it: TraitHangsUnlessCollidable is read
+// against the object's own "Collidable".
+bool IsEnemy(const RoomObject& object);
+bool StandsOnFloor(const RoomObject& object); // a body: never inside a solid prop
+bool MayHang(const RoomObject& object);       // may sit off the floor
+
 // Moves a coordinate onto a multiple of 2 world units: towards zero for
 // negative values, a positive remainder of exactly 1 rounds down.
 float Snap(float v);
@@ -116,8 +158,6 @@ Vec2 PlaceCentre(float x, float y, float width, float height);
 Vec2 PlaceTileCentre(float x, float y, const SpriteTile& tile);
 Vec2 PlaceGate(float x, float y, float width);
 
-// Every row of the table, first match first.
-const std::vector<ObjectRule>& ObjectRules();
 // The rule for an object of `group` named `name` (null when it has none);
 // null when the pair creates nothing.
 const ObjectRule* FindObjectRule(const std::string& group, const char* name);
@@ -136,8 +176,16 @@ std::vector<int32_t> DialoguesOf(const RoomObject& object);
 // Builds what the object creates into the room. False for kinds whose
 // classes the room cannot build yet; they are kept in room.objects.
 bool SpawnRoomObject(RoomData& room, const RoomObject& object);
-// "TriggerDialog" 1, "TriggerDialogNoEnemy" 2, "TriggerEnemy" 3,
-// "TriggerCredits" 4; 0 for anything else.
-int32_t TriggerKindFromText(const std::string& text);
+// What a trigger line does, named by its "Trigger" property.
+enum TriggerKind : int32_t {
+    TriggerSpent = 0,
+    TriggerDialog = 1,        // "TriggerDialog": a conversation
+    TriggerDialogNoEnemy = 2, // "TriggerDialogNoEnemy": a conversation once the room is clear
+    TriggerEnemy = 3,         // "TriggerEnemy": the room's enemies open fire
+    TriggerCredits = 4,       // "TriggerCredits": the screen fades to the credits
+};
+
+// The kind a "Trigger" property names; TriggerSpent for anything else.
+TriggerKind TriggerKindFromText(const std::string& text);
 
 } // namespace LevelMap

@@ -2,6 +2,7 @@
 #include "world/RoomRenderer.h"
 
 #include "engine/QNGraphics.h"
+#include "render/LightedAnimation2D.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
 
@@ -72,7 +73,8 @@ void RoomRenderer::Draw(int mode) {
     if (!meshes.empty()) {
         QNGfxSetTransform(transform);
         QNGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
-        QNGfxTextureSet(mode == 0 ? colorTexture : normalTexture, 0.0f, 0.0f);
+        QNGfxTextureSet(mode == LightedAnimation2D::DiffusePass ? colorTexture : normalTexture,
+                        0.0f, 0.0f);
         for (const QNGfxMesh* mesh : meshes)
             QNGfxMeshDraw(mesh, 3);
     }

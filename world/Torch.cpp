@@ -81,7 +81,7 @@ void Torch::Update(float dt, Camera& camera) {
 void Torch::Draw(int mode) {
     if (picture)
         picture->DrawPass(mode);
-    if (mode == 0)
+    if (mode == LightedAnimation2D::DiffusePass)
         embers->Draw();
 }
 

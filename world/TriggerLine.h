@@ -7,6 +7,7 @@
 
 #include "core/Line2D.h"
 #include "entities/Entity.h"
+#include "world/RoomObjects.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -14,14 +15,6 @@
 class Player;
 
 namespace LevelMap {
-
-enum TriggerKind : int32_t {
-    TriggerSpent = 0,
-    TriggerDialog = 1,        // "TriggerDialog": a conversation
-    TriggerDialogNoEnemy = 2, // "TriggerDialogNoEnemy": a conversation once the room is clear
-    TriggerEnemy = 3,         // "TriggerEnemy": the room's enemies open fire
-    TriggerCredits = 4,       // "TriggerCredits": the screen fades to the credits
-};
 
 // The wave of each enemy that waits for its own ambush line; any other
 // enemy is of wave 0.

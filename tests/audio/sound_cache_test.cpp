@@ -202,7 +202,6 @@ public:
     void Init() override {}
     void Update(float) override {}
     void Draw(int) override {}
-    void Free() override {}
     Sound* Music() override { return &music; }
     Sound music;
 };

@@ -443,8 +443,8 @@ TEST_F(LevelSceneTest, ADoorWalksBladeOutRevealsTheNextRoomAndWalksHimIn) {
     ASSERT_NE(scene->nextRoom, nullptr);
     EXPECT_EQ(scene->nextRoom->id, 6);
     EXPECT_TRUE(scene->player->frozen);
-    EXPECT_EQ(scene->currentRoom->camera.mode, 0);
-    EXPECT_EQ(scene->nextRoom->camera.mode, 0);
+    EXPECT_EQ(scene->currentRoom->camera.mode, Camera::FollowFast);
+    EXPECT_EQ(scene->nextRoom->camera.mode, Camera::FollowFast);
     const Vec2 outside = scene->player->frozenPosition;
 
     // 0.8 s walking out and fading away, then the hand-over.
@@ -468,8 +468,8 @@ TEST_F(LevelSceneTest, ADoorWalksBladeOutRevealsTheNextRoomAndWalksHimIn) {
     EXPECT_EQ(scene->nextRoom, nullptr);
     EXPECT_EQ(scene->currentRoom->id, 6);
     EXPECT_FALSE(scene->player->frozen);
-    EXPECT_EQ(scene->currentRoom->camera.mode, 1);
-    EXPECT_EQ(scene->rooms.at(5)->camera.mode, 1);
+    EXPECT_EQ(scene->currentRoom->camera.mode, Camera::FollowSlow);
+    EXPECT_EQ(scene->rooms.at(5)->camera.mode, Camera::FollowSlow);
     const Door* in = scene->currentRoom->DoorTo(5);
     EXPECT_NEAR(scene->player->GetPosition().x, in->entryLine.end.x, 0.5f);
     EXPECT_FLOAT_EQ(scene->player->frozenTint[3], 1.0f);
@@ -508,7 +508,7 @@ TEST_F(LevelSceneTest, EnteringThroughADoorWithMusicChangesTheTrackOnce) {
     Frames(110);
     ASSERT_EQ(scene->currentRoom->id, 6);
     Door* fromSeven = scene->currentRoom->DoorTo(7);
-    EXPECT_EQ(fromSeven->audioState, 0) << "the door's music started";
+    EXPECT_EQ(fromSeven->audioState, LevelMap::DoorMusicStarted) << "the door's music started";
     EXPECT_EQ(fromSeven->enterDialogTrigger, LevelMap::DialogUsed) << "a one-shot is spent";
     Frames(40);
     EXPECT_FLOAT_EQ(scene->music.volume, LevelScene::kMusicVolume) << "the new track plays";

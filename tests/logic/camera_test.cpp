@@ -13,21 +13,21 @@ TEST(CameraTest, StartsAtTheOriginWithHalfTheRenderSize) {
     game.screenHeight = 360;
     Camera camera;
     EXPECT_EQ(camera.current, (Vec2{0.0f, 0.0f}));
-    EXPECT_EQ(camera.mode, 1);
+    EXPECT_EQ(camera.mode, Camera::FollowSlow);
     EXPECT_EQ(camera.halfExtent, (Vec2{320.0f, 180.0f}));
 }
 
 TEST(CameraTest, FollowsOnlyBeyondFiveUnits) {
     struct Case {
         Vec2 target;
-        int32_t mode;
+        Camera::Follow mode;
         Vec2 expected; // after one update of 0.1 s from the origin
     };
     const Case cases[] = {
-        {{5.0f, 0.0f}, 1, {0.0f, 0.0f}},   // exactly 5 away: stays
-        {{3.0f, 4.0f}, 1, {0.0f, 0.0f}},   // 5 away diagonally: stays
-        {{6.0f, 0.0f}, 1, {1.2f, 0.0f}},   // slow: 2 per second
-        {{0.0f, -6.0f}, 0, {0.0f, -2.4f}}, // fast: 4 per second
+        {{5.0f, 0.0f}, Camera::FollowSlow, {0.0f, 0.0f}},   // exactly 5 away: stays
+        {{3.0f, 4.0f}, Camera::FollowSlow, {0.0f, 0.0f}},   // 5 away diagonally: stays
+        {{6.0f, 0.0f}, Camera::FollowSlow, {1.2f, 0.0f}},   // slow: 2 per second
+        {{0.0f, -6.0f}, Camera::FollowFast, {0.0f, -2.4f}}, // fast: 4 per second
     };
     for (const Case& c : cases) {
         Camera camera;

@@ -4,6 +4,8 @@
 // tests show that the walk notices what would stop a player.
 #include "world/LevelCheck.h"
 
+#include "SentryKind.h"
+
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -340,4 +342,35 @@ TEST_F(LevelCheckFaults, SolidPropsThatCloseAPassageAreWalls) {
     const std::string all = Listed(problems);
     EXPECT_NE(all.find("cannot be reached, so the gate never opens"), std::string::npos) << all;
     EXPECT_NE(all.find("exit cannot be reached"), std::string::npos) << all;
+}
+
+namespace {
+bool Mentions(const std::vector<std::string>& problems, const std::string& part) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(part) != std::string::npos; });
+}
+} // namespace
+
+// A kind added by one class and one row: the check counts it among the
+// enemies by its name, holds the gate for it, and wants it on the floor.
+TEST_F(LevelCheckFaults, AKindAddedByItsRowIsCheckedAsItsRowSays) {
+    TwoRooms level;
+    level.enemies = "<object name=\"Sentry\" x=\"300\" y=\"300\"/>";
+    {
+        const std::vector<std::string> problems = Problems(level);
+        EXPECT_TRUE(Mentions(problems, "'Sentry' creates nothing"))
+            << "without its row the kind is unknown\n"
+            << Listed(problems);
+    }
+    const sentry::SentryRow row;
+    const LevelMap::LevelSurvey survey = [&] {
+        level.Write(assets);
+        return LevelMap::CheckLevel(0, 1, "01.Level1Music.ogg", false);
+    }();
+    EXPECT_TRUE(survey.problems.empty()) << Listed(survey.problems);
+    EXPECT_EQ(survey.enemies.count("Sentry"), 1u) << "an enemy, by the row";
+    // On the wall it does not stand on floor, as the row says.
+    level.enemies = "<object name=\"Sentry\" x=\"100\" y=\"10\"/>";
+    EXPECT_TRUE(Mentions(Problems(level), "'Sentry' does not stand on floor"))
+        << Listed(Problems(level));
 }

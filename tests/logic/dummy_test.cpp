@@ -85,26 +85,37 @@ TEST_F(DummyTest, AHitWhileAimingKnocksTheWobbleInPartWay) {
 class ShotsTest : public DummyTest {
 protected:
     void TearDown() override {
+        ProjectilePool::ReleaseFrom(room);
         room.clear();
         ProjectilePool::Clear();
         DummyTest::TearDown();
     }
+    // Shots that are done go back to the pool; the test keeps the rest.
+    void Step() {
+        UpdateEntityList(room, kFrame, nullptr, [](Entity* e) {
+            if (dynamic_cast<Projectile*>(e))
+                e->Retire();
+        });
+    }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            Frame([&] { UpdateEntityList(room, kFrame, nullptr); });
+            Frame([&] { Step(); });
     }
     StandInAssets assets; // bolts are built from the asset table
+    // Held until the shots still in the room have gone back.
+    std::unique_ptr<Dummy> dummy;
+    std::unique_ptr<SliceableEntity> prop;
 };
 
 TEST_F(ShotsTest, TheShootableDummysBoltsMakeBladeBlinkWithoutHarm) {
-    auto dummy = Make(true);
+    dummy = Make(true);
     dummy->SetPosition(200.0f, 0.0f);
     Player* blade = AddBlade({0.0f, -8.0f});
     room.push_back(dummy.get());
     int blinks = 0, shots = 0;
     for (int i = 0; i < 60 * 9; ++i) {
         const size_t before = room.size();
-        Frame([&] { UpdateEntityList(room, kFrame, nullptr); });
+        Frame([&] { Step(); });
         if (room.size() > before) {
             ++shots;
             const auto* bolt = dynamic_cast<const Projectile*>(room.back());
@@ -126,8 +137,8 @@ TEST_F(ShotsTest, TheShootableDummysBoltsMakeBladeBlinkWithoutHarm) {
 }
 
 TEST_F(ShotsTest, AShotCutsAPropAlongItsFlight) {
-    auto prop = std::make_unique<SliceableEntity>(1, "prop_crate.png", Vec2{100.0f, 0.0f},
-                                                  Vec2{48.0f, 48.0f}, 0.0f);
+    prop = std::make_unique<SliceableEntity>(1, "prop_crate.png", Vec2{100.0f, 0.0f},
+                                             Vec2{48.0f, 48.0f}, 0.0f);
     room.push_back(prop.get());
     Projectile::Launch(room, 1, {0.0f, 15.0f}, {1.0f, 0.0f}, ProjectileBullet, 300.0f, -0.02f);
     Run(1.0f);

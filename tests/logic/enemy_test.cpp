@@ -48,6 +48,7 @@ protected:
         room.push_back(blade.get());
     }
     void TearDown() override {
+        ProjectilePool::ReleaseFrom(room);
         room.clear();
         owned.clear();
         ClearTweens();
@@ -132,6 +133,7 @@ TEST_F(EnemyTest, SensesBladeWithinRangeInItsOwnRoomOnly) {
         {370.0f, 2, EnemyIdle, 96.0f}, // Blade walking in another room
     };
     for (const Case& c : cases) {
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         auto* soldier = Spawn<BasicEnemy>(Vec2{0.0f, 0.0f}, false);
         blade->roomId = c.bladeRoom;
@@ -158,6 +160,7 @@ TEST_F(EnemyTest, FourConesShootAndSteepAnglesWalk) {
         {-120.0f, EnemyAttack, 4, -8.0f}, {-90.0f, EnemyChase, 1, 0.0f},
     };
     for (const Case& c : cases) {
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         ProjectilePool::Clear();
         auto* soldier = Spawn<BasicEnemy>(Vec2{0.0f, 0.0f}, false);
@@ -370,6 +373,7 @@ TEST_F(EnemyTest, TheRewardIsPaidOnceWhenTheDeathAnimationEndsAndTheCorpseLiesOn
         {"biohazard", {-3.5f, 101.0f}, {-2.0f, 100.0f}, 0.1f, 84},
     };
     for (const Case& c : cases) {
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         Enemy* e = nullptr;
         const std::string kind = c.kind;
@@ -409,6 +413,7 @@ TEST_F(EnemyTest, TheRewardIsPaidOnceWhenTheDeathAnimationEndsAndTheCorpseLiesOn
         EXPECT_EQ(Shots(ProjectileGrenade).size() + ProjectilePool::IdleCount() > 0,
                   kind == "biohazard")
             << "only the biohazard corpse lets a grenade go";
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         ProjectilePool::Clear();
     }
@@ -503,6 +508,7 @@ TEST_F(EnemyTest, TheHeavyBracesWhenCorneredInReach) {
         {"open above and below", {{-40.0f, -400.0f}, {40.0f, 400.0f}}, false, {0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         level.floor = c.floor;
         auto* heavy = Spawn<HeavyEnemy>(Vec2{0.0f, -35.0f});
@@ -529,6 +535,7 @@ TEST_F(EnemyTest, TheHeavyFiresOnlyAfterEightSecondsAndOnlyOnAClearLine) {
         bool wall;
     };
     for (const Case c : {Case{false}, Case{true}}) {
+        ProjectilePool::ReleaseFrom(room);
         room.resize(1);
         ProjectilePool::Clear();
         level.walls.clear();

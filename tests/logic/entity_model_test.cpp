@@ -21,7 +21,8 @@ QNGfxMesh mesh{};
 QNGfxTexture texture{};
 
 // An entity whose Update follows a script: it logs its name, may leave the
-// list, may append a newcomer.
+// list, may append a newcomer. Retiring it logs "~name" and leaves it to the
+// test, which owns it.
 class ScriptedEntity : public RenderableEntity {
 public:
     ScriptedEntity(std::string entityName, std::vector<std::string>& updateLog,
@@ -38,6 +39,7 @@ public:
         }
         return !leave;
     }
+    void Retire() override { log.push_back("~" + name); }
 
     std::string name;
     std::vector<std::string>& log;
@@ -147,9 +149,25 @@ TEST_F(EntityListTest, AMemberAppendedDuringTheScanIsUpdatedInTheSameFrame) {
     shooter->append = shot;
     shooter->leave = true; // appending and leaving in one update
     EntityList list{shooter, other};
-    UpdateEntityList(list, 0.016f, nullptr);
+    UpdateEntityList(list, 0.016f, nullptr, [](Entity*) {}); // the test keeps them
     EXPECT_EQ(log, (std::vector<std::string>{"shooter", "other", "shot"}));
     EXPECT_EQ(list, (EntityList{other, shot}));
+}
+
+TEST_F(EntityListTest, TheListRetiresWhatLeavesItOnceAndAllItHoldsWhenItGoes) {
+    // The list's own update retires leavers as they leave, in scan order;
+    // the members staying are retired only when the whole list goes.
+    ScriptedEntity* a = Make("a");
+    ScriptedEntity* b = Make("b");
+    ScriptedEntity* c = Make("c");
+    b->leave = true;
+    EntityList list{a, b, c};
+    UpdateEntityList(list, 0.016f, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "~b", "c"}));
+    log.clear();
+    RetireAll(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"~a", "~c"}));
 }
 
 TEST_F(EntityListTest, SortPutsHigherEntitiesFirstAndKeepsTies) {

@@ -4,6 +4,8 @@
 // cannot be written leaves the previous level whole.
 #include "world/LevelGenerator.h"
 
+#include "SentryKind.h"
+
 #include "core/AssetManifest.h"
 #include "world/RoomPathing.h"
 #include "world/RoomTree.h"
@@ -465,3 +467,38 @@ TEST(LevelGeneratorTest, AFolderThatCannotBeWrittenLeavesThePreviousLevelWhole) 
 }
 
 } // namespace
+
+// A kind added by one class and one row that lets the generator place it:
+// generated levels come with it among the other foes, and the room loader
+// reads it back by its row.
+TEST(LevelGeneratorTest, AKindWhoseRowAllowsItIsPlacedAmongTheFoes) {
+    const sentry::SentryRow row;
+    ASSERT_EQ(GeneratedFoeNames(),
+              (std::vector<std::string>{"Enemy", "BiohazardEnemy", "HeavyEnemy", "Sentry"}));
+    std::map<std::string, int> placed;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        LevelGenerator generator(seed);
+        while (!generator.GenerateLayout()) {
+        }
+        std::string error;
+        ASSERT_TRUE(generator.BuildRooms(error)) << error;
+        for (const GeneratedRoom& room : generator.rooms)
+            for (const GeneratedEnemy& enemy : room.enemies)
+                ++placed[enemy.kind];
+    }
+    for (const char* name : {"Enemy", "BiohazardEnemy", "HeavyEnemy", "Sentry"})
+        EXPECT_GT(placed[name], 0) << name;
+
+    RoomsFolder folder;
+    LevelGenerator generator(3);
+    while (!generator.GenerateLayout()) {
+    }
+    std::string error;
+    ASSERT_TRUE(generator.BuildAndWriteRooms(folder.path, error)) << error;
+    const RoomTable<RoomPathing> rooms = LoadLevel(folder);
+    int sentries = 0;
+    for (const auto& [number, room] : rooms)
+        for (const RoomObject& o : room->objects)
+            sentries += o.rule && std::string(o.rule->group) == "Enemies" && o.name == "Sentry";
+    EXPECT_GT(sentries, 0) << "the loader reads the kind by its row";
+}

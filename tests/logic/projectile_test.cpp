@@ -48,7 +48,10 @@ public:
 class ProjectileTest : public ::testing::Test {
 protected:
     void SetUp() override { level.list = &room; }
-    void TearDown() override { ProjectilePool::Clear(); }
+    void TearDown() override {
+        ProjectilePool::ReleaseFrom(room); // shots still flying are the room's
+        ProjectilePool::Clear();
+    }
 
     // One frame of the room: every member in order, leavers dropped.
     void Frame() { UpdateEntityList(room, kFrame, nullptr); }
@@ -83,6 +86,7 @@ TEST_F(ProjectileTest, AFreshBulletFliesThroughItsOwnSideAndHitsEverythingElse) 
         {KindNpc, true},    {KindSliceable, true},   {KindStatic, true},
     };
     for (const Case& c : cases) {
+        ProjectilePool::ReleaseFrom(room);
         room.clear();
         targets.clear();
         Target* t = Add(c.kind, {60.0f, 0.0f});
@@ -359,10 +363,15 @@ TEST_F(ProjectileTest, ThePoolRecyclesShotsAsNew) {
     Frame();
     EXPECT_TRUE(InRoom(again));
     EXPECT_EQ(again->GetPosition(), (Vec2{Projectile::parkedAt, Projectile::parkedAt}));
-    // Shots in flight belong to the pool too: clearing deletes them all.
-    Bullet({0.0f, 0.0f}, {0.0f, 1.0f});
+    // A shot in flight is lent to the room, which gives it back by retiring
+    // it; then clearing the pool deletes it.
+    Projectile* flying = Bullet({0.0f, 0.0f}, {0.0f, 1.0f});
     EXPECT_EQ(ProjectilePool::TotalCount(), 2u);
-    room.clear();
+    ProjectilePool::ReleaseFrom(room);
+    EXPECT_TRUE(room.empty());
+    EXPECT_EQ(ProjectilePool::IdleCount(), 2u);
+    EXPECT_EQ(ProjectilePool::Acquire(), flying) << "the last given back is lent first";
+    ProjectilePool::Release(flying);
     ProjectilePool::Clear();
     EXPECT_EQ(ProjectilePool::TotalCount(), 0u);
     EXPECT_EQ(ProjectilePool::IdleCount(), 0u);

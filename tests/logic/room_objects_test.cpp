@@ -139,7 +139,7 @@ TEST(RoomObjects, FixtureRoomObjectsCarryTheirInputs) {
     EXPECT_EQ(door.enterDialogTrigger, DialogOnce);
     EXPECT_EQ(door.enterDialog, 5);
     EXPECT_EQ(door.audio, "boss.ogg");
-    EXPECT_EQ(door.audioState, 3);
+    EXPECT_EQ(door.audioState, DoorMusicWaiting);
     EXPECT_FLOAT_EQ(door.margin, 1.0f);
 }
 

@@ -186,7 +186,7 @@ TEST_F(SliceableTest, PiecesFlyApartAlongTheCutFadeEverFasterAndThePropLeaves) {
     int frames = 0;
     for (; frames < 600 && !room.empty(); ++frames) {
         const float before = prop->pieces[0].color[3];
-        UpdateEntityList(room, kFrame, nullptr);
+        UpdateEntityList(room, kFrame, nullptr, [](Entity*) {}); // the test keeps the prop
         if (room.empty())
             break;
         const float step = before - prop->pieces[0].color[3];

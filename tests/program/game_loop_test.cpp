@@ -44,7 +44,6 @@ public:
         }
         ++draws;
     }
-    void Free() override { gEvents.push_back(name + ".Free"); }
     void Unload() override {
         gEvents.push_back(name + ".Unload");
         Scene::Unload();
@@ -132,8 +131,8 @@ TEST_F(GameLoopTest, SceneSwitchHappensAtFrameStartAndDrawsNothing) {
     g.SetNextScene(new ProbeScene("b"));
     g.SetNextScene(new ProbeScene("c")); // the later request wins
     g.RunFrame();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"b.Deleted", "a.Free", "a.Unload", "a.Deleted",
-                                                 "c.Load", "c.Init"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"b.Deleted", "a.Unload", "a.Deleted", "c.Load", "c.Init"}));
     EXPECT_TRUE(FloatTweens().empty());
     g.RunFrame();
     EXPECT_FALSE(called);

@@ -1,16 +1,19 @@
 #!/bin/sh
 # The real executable killed (SIGKILL) at random moments while it rewrites
-# settings.xml, save.xml and endless.xml over and over (the test-only write
-# loop in main.cpp): after every kill each file is whole, either the version
+# settings.xml, save.xml and endless.xml over and over (the game's start and
+# writers in a write loop of their own, tests/program/write_loop.cpp): after
+# every kill each file is whole, either the version
 # before the write or the one after it, never empty, cut short or missing;
 # the next start reads exactly what is on disk and clears the half-written
 # temporary files; a last ordinary run closes with the files intact.
-#   kill_while_writing.sh <path to quorvane>   (needs DISPLAY, e.g. under xvfb-run)
+#   kill_while_writing.sh <path to quorvane> <path to quorvane_write_loop>
+#   (needs DISPLAY, e.g. under xvfb-run)
 # The kill moments come from a fixed seed, printed first (and again by a
 # failure): KILL_SEED=<n> replays or varies them, KILL_RUNS=<n> sets the
 # number of kills.
 set -u
 GAME=$1
+WRITE_LOOP=$2
 SEED=${KILL_SEED:-20261210}
 RUNS=${KILL_RUNS:-80}
 BUILD=$(pwd)
@@ -54,7 +57,6 @@ printf '<settings volume="1" muted="1" fullscreen="0" width="640" height="360"/>
 levels=$(grep -c '<level ' assets/levels.xml)
 [ "$levels" -ge 1 ] || fail "no levels in assets/levels.xml"
 
-export QUORVANE_TEST_WRITE_LOOP=1
 run=0
 midwrite=0
 cleared=0
@@ -67,7 +69,7 @@ while [ $run -lt $RUNS ]; do
     # The shell opens the log after the fork: the last run's log must not be
     # read meanwhile.
     rm -f game.log
-    "$GAME" >game.log 2>&1 &
+    "$WRITE_LOOP" >game.log 2>&1 &
     pid=$!
     i=0
     while ! grep -qs '^WRITE LOOP: read' game.log; do
@@ -129,7 +131,6 @@ done
 
 # An ordinary run after the last kill: it starts, clears what the kill left,
 # and closing it writes the settings back whole with the last seed.
-unset QUORVANE_TEST_WRITE_LOOP
 run=final
 "$GAME" >game.log 2>&1 &
 pid=$!

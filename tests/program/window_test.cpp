@@ -29,7 +29,6 @@ public:
         postProcessor->BeginLighting(7, 1, 2);
         postProcessor->Present(0);
     }
-    void Free() override {}
     void Unload() override {
         window.reset();
         Scene::Unload();
