@@ -196,7 +196,7 @@ std::vector<uint8_t> EncodeReplayHead(const ReplayStart& start) {
     out.U32(start.layoutSeed);
     out.I32(start.windowWidth);
     out.I32(start.windowHeight);
-    out.U8(start.hitStops ? 1 : 0);
+    out.U8((start.hitStops ? 1 : 0) | (start.pixelPerfect ? 2 : 0));
     for (const Binding& binding : start.controls) {
         out.U8(binding.key);
         out.U16(binding.pad);
@@ -335,7 +335,9 @@ bool ParseReplay(const uint8_t* data, size_t size, Replay& out, std::string& err
     start.layoutSeed = in.U32();
     start.windowWidth = in.I32();
     start.windowHeight = in.I32();
-    start.hitStops = in.U8() != 0;
+    const uint8_t options = in.U8();
+    start.hitStops = (options & 1) != 0;
+    start.pixelPerfect = (options & 2) != 0;
     for (Binding& binding : start.controls) {
         binding.key = in.U8();
         binding.pad = in.U16();

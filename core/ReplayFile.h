@@ -30,7 +30,8 @@ struct ReplayStart {
     uint32_t layoutSeed = 0; // the endless level's layout
     int32_t windowWidth = 0; // the pointer's pixels map to the world through it
     int32_t windowHeight = 0;
-    bool hitStops = true; // the hit freeze option
+    bool hitStops = true;      // the hit freeze option
+    bool pixelPerfect = false; // whole scaling factors, the pointer maps through them
     Bindings controls = DefaultBindings();
     float health = 1.0f; // Blade's at the start
     float special = 1.0f;

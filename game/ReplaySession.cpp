@@ -78,9 +78,10 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
     start.level = levels.endless ? endless.depth : levels.currentLevel;
     start.layoutSeed = endless.lastSeed.value_or(0);
     const Runtime& runtime = Runtime::Get();
-    start.windowWidth = 2 * runtime.screenWidth;
-    start.windowHeight = 2 * runtime.screenHeight;
+    start.windowWidth = runtime.windowWidth;
+    start.windowHeight = runtime.windowHeight;
     start.hitStops = runtime.clock.hitStops;
+    start.pixelPerfect = runtime.scaling == ScreenScaling::PixelPerfect;
     start.controls = Controls::Current().bindings;
     if (level.player) {
         start.health = level.player->health;
@@ -184,8 +185,9 @@ void ReplaySession::AdjustStart() {
         return;
     const ReplayStart& start = replay.start;
     Runtime& runtime = Runtime::Get();
-    runtime.screenWidth = start.windowWidth;
-    runtime.screenHeight = start.windowHeight;
+    runtime.windowWidth = start.windowWidth;
+    runtime.windowHeight = start.windowHeight;
+    runtime.scaling = start.pixelPerfect ? ScreenScaling::PixelPerfect : ScreenScaling::Smooth;
     runtime.fullscreen = false;
     runtime.vsync = false;
     runtime.clock.hitStops = start.hitStops;

@@ -45,6 +45,7 @@ ReplayStart SomeStart() {
     start.windowWidth = 1280;
     start.windowHeight = 720;
     start.hitStops = false;
+    start.pixelPerfect = true;
     start.controls[2].key = 'K';
     start.health = 0.75f;
     start.special = 0.5f;
@@ -80,6 +81,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackFrameForFrame) {
     EXPECT_EQ(replay.start.chanceSeed, 1234567u);
     EXPECT_EQ(replay.start.level, 3);
     EXPECT_FALSE(replay.start.hitStops);
+    EXPECT_TRUE(replay.start.pixelPerfect);
     EXPECT_EQ(replay.start.controls, SomeStart().controls);
     EXPECT_FLOAT_EQ(replay.start.health, 0.75f);
     EXPECT_FLOAT_EQ(replay.start.special, 0.5f);
