@@ -89,7 +89,7 @@ void Enemy::UpdateFlash(float dt) {
     if (flashLeft <= 0.0f)
         return;
     flashLeft -= dt;
-    const float shade = flashLeft > 0.0f ? kHitFlashBrightness : 1.0f;
+    const float shade = flashLeft > 0.0f ? HitFlashBrightness() : 1.0f;
     sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = shade;
 }
 
@@ -274,7 +274,7 @@ void Enemy::ChangeHealth(const float& delta, Entity* /*source*/) {
         // A hit breaks the wind-up; the next shot is announced afresh.
         windingUp = false;
         flashLeft = kHitFlashSeconds;
-        sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = kHitFlashBrightness;
+        sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = HitFlashBrightness();
     }
     health = std::clamp(health + damageFactor * delta, 0.0f, 1.0f);
     healthBar.ShowHit(health);

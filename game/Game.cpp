@@ -134,7 +134,7 @@ bool Game::RunFrame() {
     UpdateTweens(dt, timeScale);
     if (currentScene)
         currentScene->Update(dt);
-    Audio::FollowTimeScale(timeScale);
+    Audio::FollowTimeScale(Runtime::Get().clock.Rate());
     if (currentScene && drawFrames) {
         QNGfxSetRenderMode(QN_RENDER_TEXTURE);
         QNGfxSetTransparency(1.0f);

@@ -5,6 +5,7 @@
 // Every menu entry, question and HUD bar lands inside the picture and inside
 // its window's frame, checked on pictures of what the game presented. The
 // pictures are written to the build directory (docs/ keeps copies).
+#include "core/Assists.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNSystem.h"
 #include "entities/Player.h"
@@ -14,6 +15,7 @@
 #include "ui/ChatController.h"
 #include "ui/ControlsPage.h"
 #include "ui/Dialog.h"
+#include "ui/DifficultyPage.h"
 
 #include "program/UiDriver.h"
 #include "render/PostProcessor.h"
@@ -226,6 +228,19 @@ TEST_P(WindowSizesTest, TheMenuPagesFitTheScreen) {
     BuildControlsPage(w, [&w] { w.Back(); });
     Settle(w);
     ExpectTextsFit(w, Capture("controls"));
+
+    BuildComfortPage(w, [&w] { w.Back(); });
+    Settle(w);
+    ExpectTextsFit(w, Capture("comfort"));
+
+    // The widest lines the difficulty page can show.
+    CurrentChoices().assists = PresetAssists(Preset::Hard);
+    CurrentChoices().assists.gameSpeed = 0.6f;
+    CurrentChoices().assists.aimToggle = true;
+    BuildDifficultyPage(w, [&w] { w.Back(); });
+    Settle(w);
+    ExpectTextsFit(w, Capture("difficulty"));
+    CurrentChoices() = {};
 }
 
 TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
@@ -270,6 +285,11 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
     const Box hudFrame = SpriteBox(hud.frame);
     EXPECT_GT(page.top, hudFrame.bottom)
         << "the controls page " << page << " covers the HUD " << hudFrame;
+    level->pauseWindow->ShowDifficulty();
+    Settle(*level->pauseWindow);
+    ExpectTextsFit(*level->pauseWindow, Capture("pause_difficulty"));
+    Tap(QN_VK_ESCAPE); // back to the pause window's main page
+    Settle(*level->pauseWindow);
     Tap(QN_VK_ESCAPE);
     Wait(1.5f);
 
