@@ -68,7 +68,13 @@ struct Comfort {
     bool hitFreeze = true;       // a landed blow holds the game still a moment
     bool reducedFlashes = false; // the white hit flash and the slow-motion ripple softened
     bool captions = false;       // warning sounds are written on screen
+    // Text in windows, conversations and the HUD, times its normal size.
+    float textSize = 1.0f;
 };
+
+constexpr float kTextSizeMin = 1.0f;
+constexpr float kTextSizeMax = 1.5f;
+constexpr float kTextSizeStep = 0.25f;
 
 // How much of the view's shake is shown: 0, 0.4, 1.
 float ShakeScale(ShakeLevel level);

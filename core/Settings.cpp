@@ -142,6 +142,7 @@ void ReadChoices(const tinyxml2::XMLElement* e, Settings& out, const Problems& p
     c.hitFreeze = ReadSwitch(e, "hitFreeze", true, problems);
     c.reducedFlashes = ReadSwitch(e, "reducedFlashes", false, problems);
     c.captions = ReadSwitch(e, "captions", false, problems);
+    c.textSize = ReadShare(e, "textSize", 1.0f, kTextSizeMin, kTextSizeMax, problems);
 }
 
 // Only what differs from the game as made is written.
@@ -166,6 +167,8 @@ void WriteChoices(tinyxml2::XMLElement* e, const Settings& s) {
         e->SetAttribute("reducedFlashes", 1);
     if (c.captions)
         e->SetAttribute("captions", 1);
+    if (c.textSize != 1.0f)
+        e->SetAttribute("textSize", FormatVolume(c.textSize).c_str());
 }
 
 } // namespace

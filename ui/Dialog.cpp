@@ -52,9 +52,12 @@ bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
     const bool tooLong = line.size() > kMaxCodes;
     text = tooLong ? line.substr(0, kMaxCodes) : line;
     side = lineSide == Left ? Left : Right;
+    // Larger text gets a wider box and keeps its rows.
+    const float grow = TextSprite::SizeFactor();
+    boxWidth = kBoxWidth * grow;
     position = {0.0f, 0.0f};
-    scale = {1.0f, 1.0f};
-    WrapText(1.0f);
+    scale = {grow, grow};
+    WrapText(grow, kWrapWidth * grow);
     size_t rows = 1;
     bool cut = tooLong;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -76,7 +79,7 @@ bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
 
 void Dialog::Show(int32_t mode, float x, float y) {
     StopTweens();
-    const float w = side == Right ? -kBoxWidth : kBoxWidth;
+    const float w = side == Right ? -boxWidth : boxWidth;
     const Vec2 target{x + w / 2.0f, y + targetHeight / 2.0f};
     switch (mode) {
     case Appear:
@@ -87,7 +90,9 @@ void Dialog::Show(int32_t mode, float x, float y) {
         AddFloatTween(&boxHeight, targetHeight, EaseSmooth, nullptr, 0.7f);
         AddFloatTween(&color[3], 1.0f, EaseSmooth, nullptr, 0.7f);
         AddVec2Tween(&boxPosition.x, target.x, target.y, EaseSmooth, nullptr, 0.6f);
-        AddVec2Tween(&boxScale.x, 1.0f, 1.0f, EaseSmooth, nullptr, 0.6f);
+        // The text grows to the text size the box was made for.
+        AddVec2Tween(&boxScale.x, boxWidth / kBoxWidth, boxWidth / kBoxWidth, EaseSmooth, nullptr,
+                     0.6f);
         break;
     case MoveUp:
         AddFloatTween(&color[3], 0.5f, EaseSmooth, nullptr, 0.5f);
@@ -109,7 +114,7 @@ bool Dialog::Update() {
         GameObject::SetScale(boxScale);
         RebuildMesh();
     }
-    const float width = side == Left ? -kBoxWidth : kBoxWidth;
+    const float width = side == Left ? -boxWidth : boxWidth;
     const float opacity = color[3];
     boxTop->SetPosition(boxPosition.x, boxPosition.y + boxHeight / 2.0f + kCapHeight / 2.0f);
     boxTop->SetScale(width, kCapHeight);

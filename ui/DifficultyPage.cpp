@@ -3,7 +3,10 @@
 
 #include "core/Assists.h"
 #include "core/Runtime.h"
+#include "core/Tween.h"
 #include "render/Camera.h"
+#include "render/TextSprite.h"
+#include "ui/Layout.h"
 #include "ui/Options.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIText.h"
@@ -66,6 +69,7 @@ void ApplyChoices() {
     clock.speed = choices.assists.gameSpeed;
     clock.hitStops = choices.comfort.hitFreeze;
     Camera::ShakeStrength() = ShakeScale(choices.comfort.shake);
+    TextSprite::SizeFactor() = choices.comfort.textSize;
 }
 
 std::string PresetLabel() {
@@ -147,6 +151,15 @@ void ToggleFlashes() {
     Felt().reducedFlashes = !Felt().reducedFlashes;
 }
 
+std::string TextSizeLabel() {
+    return Percent("Text size", Felt().textSize);
+}
+
+void StepTextSize(int32_t step) {
+    Felt().textSize = StepWithin(Felt().textSize, step, kTextSizeStep, kTextSizeMin, kTextSizeMax);
+    ApplyChoices();
+}
+
 std::string CaptionsLabel() {
     return OnOff("Captions", Felt().captions);
 }
@@ -185,12 +198,23 @@ void BuildDifficultyPage(Window& window, std::function<void()> close) {
 
 void BuildComfortPage(Window& window, std::function<void()> close) {
     window.FadeOutElements();
-    window.AddText("Comfort", {0.0f, 79.0f}, {kTitleGrow, kTitleGrow});
-    AddLabelledButton(window, 48.5f, ShakeLabel, StepShake);
-    AddLabelledButton(window, 24.5f, HitFreezeLabel, ToggleHitFreeze);
-    AddLabelledButton(window, 0.5f, FlashesLabel, ToggleFlashes);
-    AddLabelledButton(window, -23.5f, CaptionsLabel, ToggleCaptions);
-    AddBack(window, -47.5f, std::move(close));
-    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 222.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
-                1.0f);
+    window.AddText("Comfort", {0.0f, 91.0f}, {kTitleGrow, kTitleGrow});
+    AddLabelledButton(window, 60.5f, ShakeLabel, StepShake);
+    AddLabelledButton(window, 36.5f, HitFreezeLabel, ToggleHitFreeze);
+    AddLabelledButton(window, 12.5f, FlashesLabel, ToggleFlashes);
+    AddStepLine(window, -11.5f, TextSizeLabel, StepTextSize);
+    AddLabelledButton(window, -35.5f, CaptionsLabel, ToggleCaptions);
+    AddBack(window, -59.5f, std::move(close));
+    const Vec2 size{190.0f, 246.0f};
+    const RenderColor shade{0.0f, 0.0f, 0.0f, kWindowShade};
+    window.Open(nullptr, {0.0f, 0.0f}, size, shade, 1.0f, 1.0f);
+    // A new text size shows at once: the window eases to the width it
+    // needs, and the keys keep working meanwhile.
+    window.pageUpdate = [&window, size, shown = TextSprite::SizeFactor()](float) mutable {
+        if (shown == TextSprite::SizeFactor())
+            return;
+        shown = TextSprite::SizeFactor();
+        RemoveVec2Tweens(&window.size.x);
+        AddVec2Tween(&window.size.x, WidenForText(size.x), size.y, EaseSmooth, nullptr, 0.4f);
+    };
 }

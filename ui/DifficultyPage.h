@@ -1,6 +1,7 @@
 // DifficultyPage.h -- the "Difficulty" page (a preset and the assists under
 // it) that the main menu and the pause window open, and the "Comfort" page
-// of the options (screen shake, hit freeze, softer flashes, captions). Every
+// of the options (screen shake, hit freeze, softer flashes, text size,
+// captions). Every
 // choice acts at once and is kept when the page is left.
 #pragma once
 
@@ -25,7 +26,7 @@ void BuildComfortPage(Window& window, std::function<void()> close);
 // their tests: "Preset < Normal >", "Damage taken < 100% >",
 // "Game speed < 100% >", "Invincible: Off", "Free slow motion: Off",
 // "Aim dash: Hold"; "Screen shake: Full", "Hit freeze: On",
-// "Flashes: Full", "Captions: Off".
+// "Flashes: Full", "Text size < 100% >", "Captions: Off".
 std::string PresetLabel();
 void StepPresetChoice(int32_t step);
 std::string DamageTakenLabel();
@@ -44,5 +45,7 @@ std::string HitFreezeLabel();
 void ToggleHitFreeze();
 std::string FlashesLabel();
 void ToggleFlashes();
+std::string TextSizeLabel();
+void StepTextSize(int32_t step);
 std::string CaptionsLabel();
 void ToggleCaptions();

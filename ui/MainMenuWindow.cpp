@@ -4,6 +4,7 @@
 #include "world/EndlessRecord.h"
 #include "world/EndlessRun.h"
 
+#include "core/Runtime.h"
 #include "core/SceneRequest.h"
 #include "core/Tween.h"
 #include "render/FadeTransition.h"
@@ -14,6 +15,7 @@
 #include "ui/UIText.h"
 #include "world/LevelCatalogue.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -25,6 +27,7 @@ constexpr float kTitleShown[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kTitleHidden[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 constexpr float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Vec2 kTitleScale{1.1f, 1.1f};
+constexpr float kMainWidth = 125.0f; // the main page at the normal text size
 
 // There is something to continue only when a save can be read.
 bool SaveExists() {
@@ -125,7 +128,12 @@ void MainMenuWindow::ShowMain() {
             ShowExitQuestion();
         },
         false);
-    Open(nullptr, {180.0f, 0.0f}, {125.0f, 260.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, 1.0f, 1.0f);
+    // Larger text widens the window: it grows to the right, clear of the
+    // title, as far as the screen goes.
+    const float width = WidenForText(kMainWidth);
+    const float x = std::fmin(180.0f + (width - kMainWidth) / 2.0f,
+                              Runtime::Get().UIHalfExtent().x - 8.0f - width / 2.0f);
+    Open(nullptr, {x, 0.0f}, {kMainWidth, 260.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, 1.0f, 1.0f);
 }
 
 void MainMenuWindow::ShowQuestion(const std::string& question, std::function<void()> yes) {

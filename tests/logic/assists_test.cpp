@@ -147,6 +147,7 @@ TEST_F(ChoicesFileTest, ChoicesAreKeptAndAnOlderFileReadsAsTheGameAsMade) {
     s.comfort.hitFreeze = false;
     s.comfort.reducedFlashes = true;
     s.comfort.captions = true;
+    s.comfort.textSize = 1.25f;
     ASSERT_TRUE(WriteSettings(path, s));
     Settings back;
     ASSERT_TRUE(ReadSettings(path, back));
@@ -155,6 +156,7 @@ TEST_F(ChoicesFileTest, ChoicesAreKeptAndAnOlderFileReadsAsTheGameAsMade) {
     EXPECT_FALSE(back.comfort.hitFreeze);
     EXPECT_TRUE(back.comfort.reducedFlashes);
     EXPECT_TRUE(back.comfort.captions);
+    EXPECT_FLOAT_EQ(back.comfort.textSize, 1.25f);
 
     // The game as made writes none of them: an older game reads the file
     // it always did.
@@ -178,7 +180,7 @@ TEST_F(ChoicesFileTest, ChoicesAreKeptAndAnOlderFileReadsAsTheGameAsMade) {
 TEST_F(ChoicesFileTest, UnusableChoicesAreNamedAndReadAsTheNearestUsable) {
     Write("<settings volume=\"1\" muted=\"0\" fullscreen=\"0\" width=\"1280\" height=\"720\" "
           "damageTaken=\"0.01\" gameSpeed=\"fast\" invincible=\"yes\" hitFreeze=\"7\" "
-          "shake=\"wobbly\" captions=\"1\"/>");
+          "shake=\"wobbly\" captions=\"1\" textSize=\"3\"/>");
     std::vector<std::string> problems;
     Settings s;
     ASSERT_TRUE(ReadSettings(path, s, &problems));
@@ -194,6 +196,7 @@ TEST_F(ChoicesFileTest, UnusableChoicesAreNamedAndReadAsTheNearestUsable) {
         "invincible \"yes\" is neither on (1) nor off (0): read as off",
         "shake \"wobbly\" is neither off, low nor full: read as full",
         "hitFreeze \"7\" is neither on (1) nor off (0): read as on",
+        "textSize \"3\" is outside 1..1.5: read as 1.5",
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << line;

@@ -6,6 +6,7 @@
 #include "entities/Player.h"
 #include "game/Game.h"
 #include "render/Camera.h"
+#include "render/TextSprite.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenu.h"
 #include "ui/PlayerHUD.h"
@@ -22,6 +23,7 @@ protected:
         Runtime::Get().clock.speed = 1.0f;
         Runtime::Get().clock.hitStops = true;
         Camera::ShakeStrength() = 1.0f;
+        TextSprite::SizeFactor() = 1.0f;
     }
     // Moves the highlight down to the line starting with `text`.
     void Highlight(const Window& w, const std::string& text) {
@@ -164,14 +166,24 @@ TEST_F(DifficultyTest, TheComfortPageTurnsShakeFreezeFlashesAndCaptionsAndKeepsT
     Highlight(w, "Flashes");
     Tap(QN_VK_RETURN);
     EXPECT_EQ(Highlighted(w), "Flashes: Reduced");
+    Highlight(w, "Text size");
+    EXPECT_EQ(Highlighted(w), "Text size < 100% >");
+    const float narrow = w.size.x;
+    Tap(QN_VK_RIGHT);
+    Tap(QN_VK_RIGHT);
+    Tap(QN_VK_RIGHT);
+    EXPECT_EQ(Highlighted(w), "Text size < 150% >") << "150 % is the most";
+    EXPECT_FLOAT_EQ(TextSprite::SizeFactor(), 1.5f);
+    Seconds(1.0f);
+    EXPECT_GT(w.size.x, narrow) << "the window widens for the larger text at once";
     Highlight(w, "Captions");
     Tap(QN_VK_RETURN);
     EXPECT_EQ(Highlighted(w), "Captions: On");
     Choose(w, "Back");
     EXPECT_NE(w.FindText("Close Options"), nullptr) << "back on the options page";
     const std::string saved = dir.Read("settings.xml");
-    for (const char* kept :
-         {"shake=\"low\"", "hitFreeze=\"0\"", "reducedFlashes=\"1\"", "captions=\"1\""})
+    for (const char* kept : {"shake=\"low\"", "hitFreeze=\"0\"", "reducedFlashes=\"1\"",
+                             "captions=\"1\"", "textSize=\"1.5\""})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in " << saved;
 }
 
