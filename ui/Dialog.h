@@ -33,6 +33,8 @@ public:
     // wrapped height + 16, never below 0). A line longer
     // than the box shows is cut after kMaxRows rows: true when it was.
     bool SetLine(const std::u16string& line, int32_t lineSide);
+    // The speaker's name, shown small over the box's top edge (empty: none).
+    void SetSpeaker(const std::string& name);
     // Appear: slides in from further out and below towards the box whose
     // inner bottom corner is (x, y), growing and fading in. MoveUp: to the
     // box on (x, y), half faded. Leave: 20 units up while fading out.
@@ -40,7 +42,7 @@ public:
     // Places the text and the three box pieces; false once the line is gone
     // (text opacity 0.0001 or less).
     bool Update();
-    // The box pieces, then the text.
+    // The box pieces, then the text and the speaker's name.
     void DrawLine(PostProcessor* postProcessor);
     // Stops every tween of the line (it is reused or deleted).
     void StopTweens();
@@ -55,6 +57,8 @@ public:
     std::unique_ptr<Sprite2D> boxTop, boxMiddle, boxBottom;
     float targetHeight = 0.0f; // the middle piece's height once in
     int32_t side = Right;
+    TextSprite speaker;     // the speaker's name over the box; empty text: none
+    std::u16string written; // the line as given, before wrapping
 };
 
 namespace DialogPool {
