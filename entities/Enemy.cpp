@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "core/Circle2D.h"
 #include "core/Tween.h"
+#include "entities/Captions.h"
 #include "entities/HitFeel.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
@@ -207,6 +208,10 @@ void Enemy::Shoot(const Vec2& direction, int32_t projectileKind, const float& mu
                   const float& speed, const float& damage, EntityList& list) {
     Projectile::Launch(list, roomId, Muzzle(muzzleHeight), direction, projectileKind, speed,
                        damage);
+    if (projectileKind == ProjectileBullet)
+        CaptionSound("Gunshot", GetPosition());
+    else if (projectileKind == ProjectileGrenade)
+        CaptionSound("Grenade thrown", GetPosition());
 }
 
 void Enemy::AimAndFire(const Vec2& targetPosition, EntityList& list, float dt, float interval) {

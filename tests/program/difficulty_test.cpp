@@ -2,7 +2,10 @@
 // pause window, its preset and assists acting at once, the HUD's mark, and
 // the choices kept for the next start; and the comfort page of the options.
 #include "core/Assists.h"
+#include "core/Notices.h"
 #include "core/Runtime.h"
+#include "engine/QNGraphics.h"
+#include "entities/Captions.h"
 #include "entities/Player.h"
 #include "game/Game.h"
 #include "render/Camera.h"
@@ -134,6 +137,15 @@ TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksA
     blade->ChangeHealth(-0.5f, nullptr);
     EXPECT_FLOAT_EQ(blade->health, 1.0f) << "invincible";
     EXPECT_NE(level->hud->assistMark, nullptr);
+    // A warning sound's caption shows at the foot of the screen, with its
+    // side; the picture keeps the mark and the caption for the record.
+    CurrentChoices().comfort.captions = true;
+    CaptionSound("Gunshot", blade->GetPosition() + Vec2{-200.0f, 0.0f});
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_EQ(Notices().back().text, "[Gunshot, left]");
+    Frames(2);
+    QNGfxRequestCapture(BuildDir() + "/difficulty_hud_mark_caption.png");
+    Frames(1);
 
     // Back to Normal from the pause window: the mark goes.
     Tap(QN_VK_ESCAPE);
