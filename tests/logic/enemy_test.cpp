@@ -15,6 +15,7 @@
 #include "entities/Captions.h"
 #include "entities/Gate.h"
 #include "entities/HeavyEnemy.h"
+#include "entities/HitFeel.h"
 #include "entities/Player.h"
 #include "entities/Projectile.h"
 #include "entities/ProjectilePool.h"
@@ -344,6 +345,23 @@ TEST_F(EnemyTest, TheBarShowsUntilThreeSecondsAfterTheLastHit) {
     soldier->OnRoomExit();
     Seconds(0.1f);
     EXPECT_EQ(soldier->healthBar.tint[3], 0.0f);
+}
+
+TEST_F(EnemyTest, AHitFlashesWhiteOrWithFlashesReducedOnlyGlows) {
+    auto* soldier = Spawn<BasicEnemy>(Vec2{0.0f, 0.0f}, false);
+    PlaceBlade({-300.0f, 0.0f});
+    Frames(2);
+    soldier->ChangeHealth(-0.1f, blade.get());
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0], kHitFlashBrightness);
+    Frames(30);
+    CurrentChoices().comfort.reducedFlashes = true;
+    soldier->ChangeHealth(-0.1f, blade.get());
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0],
+                    1.0f + (kHitFlashBrightness - 1.0f) * kSoftFlashShare);
+    Frame();
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0], 1.0f + (kHitFlashBrightness - 1.0f) * kSoftFlashShare)
+        << "and stays soft while it lasts";
+    CurrentChoices() = {};
 }
 
 TEST_F(EnemyTest, AHitHurtsAndTheSoldierRecovers) {

@@ -1,6 +1,7 @@
 // The difficulty page in the real loop: reached from the main menu and the
 // pause window, its preset and assists acting at once, the HUD's mark, and
 // the choices kept for the next start; and the comfort page of the options.
+#include "audio/Audio.h"
 #include "core/Assists.h"
 #include "core/Notices.h"
 #include "core/Runtime.h"
@@ -9,6 +10,7 @@
 #include "entities/Player.h"
 #include "game/Game.h"
 #include "render/Camera.h"
+#include "render/PostProcessor.h"
 #include "render/TextSprite.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenu.h"
@@ -80,6 +82,9 @@ TEST_F(DifficultyTest, ThePresetsAndAssistsAreChosenFromTheMenuAndKept) {
     EXPECT_EQ(Highlighted(w), "Game speed < 60% >");
     EXPECT_NEAR(Runtime::Get().clock.speed, 0.6f, 1e-6f) << "the clock runs slower now";
     Frames(1);
+    EXPECT_NEAR(Audio::State().lowPassDsp.GetCutoff(), 0.6f * 21000.0f + 1000.0f, 1.0f)
+        << "the sounds follow the game's speed";
+    Frames(1);
     EXPECT_NE(w.FindText("Preset < Custom >"), nullptr);
     Highlight(w, "Invincible");
     Tap(QN_VK_RETURN);
@@ -137,6 +142,16 @@ TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksA
     blade->ChangeHealth(-0.5f, nullptr);
     EXPECT_FLOAT_EQ(blade->health, 1.0f) << "invincible";
     EXPECT_NE(level->hud->assistMark, nullptr);
+    // Slow motion ripples the picture; with flashes reduced a quarter as
+    // much.
+    for (const bool reduced : {false, true}) {
+        CurrentChoices().comfort.reducedFlashes = reduced;
+        Runtime::Get().clock.Steer(0.5f, 1e6f, 1.0f);
+        Frames(1);
+        EXPECT_NEAR(level->postProcessor->strength, 0.5f * 0.0075f * (reduced ? 0.25f : 1.0f),
+                    1e-5f)
+            << reduced;
+    }
     // A warning sound's caption shows at the foot of the screen, with its
     // side; the picture keeps the mark and the caption for the record.
     CurrentChoices().comfort.captions = true;
