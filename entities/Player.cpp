@@ -382,9 +382,11 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
     const bool aiming = aimOn && body->animation != AnimDash && state != PlayerDash &&
                         state != PlayerSlash && special >= DashCost();
     GameClock& clock = Runtime::Get().clock;
-    if (aiming != showingCost && LevelServices::current) {
-        LevelServices::current->ShowDashCost(aiming);
-        showingCost = aiming;
+    // A free dash has no cost to show.
+    const bool costShown = aiming && DashCost() > 0.0f;
+    if (costShown != showingCost && LevelServices::current) {
+        LevelServices::current->ShowDashCost(costShown);
+        showingCost = costShown;
     }
     if (aiming) {
         // Time slows while the aim is held; the clock gives it back once

@@ -74,11 +74,15 @@ void PlayerHUD::DrawText(PostProcessor* postProcessor) {
     // The mark follows the choices, also while paused (the pause window
     // changes them).
     const bool assisted = AnyAssist(CurrentChoices().assists);
+    if (assistMark && markSize != TextSprite::SizeFactor())
+        assistMark.reset(); // laid out again for the new text size
     if (assisted && !assistMark) {
+        markSize = TextSprite::SizeFactor();
         assistMark = std::make_unique<TextSprite>(FontAtlas::Shared(), "Assist");
         assistMark->RebuildMesh();
         // Right of the frame, on the line between the two bars.
-        assistMark->SetOffset({142.0f - halfWidth + assistMark->width / 2.0f, halfHeight - 32.0f});
+        assistMark->SetOffset(
+            {142.0f - halfWidth + assistMark->width * markSize / 2.0f, halfHeight - 32.0f});
         for (int i = 0; i < 3; ++i)
             assistMark->color[i] = kAssistColor[i];
         assistMark->Layout({0.0f, 0.0f}, {1.0f, 1.0f}, 0.8f);

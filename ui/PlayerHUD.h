@@ -47,4 +47,5 @@ struct PlayerHUD {
     // "Assist" right of the frame while an assist makes the game easier
     // than Normal; null otherwise.
     std::unique_ptr<TextSprite> assistMark;
+    float markSize = 1.0f; // the text size the mark was laid out for
 };
