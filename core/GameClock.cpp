@@ -21,7 +21,7 @@ float GameClock::Advance(double realSeconds) {
         hitStopLeft = std::max(0.0f, hitStopLeft - static_cast<float>(realFrameTime));
         return 0.0f;
     }
-    float dt = static_cast<float>(realFrameTime) * scale;
+    float dt = static_cast<float>(realFrameTime) * Rate();
     if (!(dt >= 0.0f))
         dt = 0.0f;
     if (dt > kMaxStep)

@@ -17,7 +17,8 @@ public:
 
     // Starts a frame of `realSeconds`: brings the scale back towards 1 when
     // nobody steered it during the previous frame, clamps it, and returns
-    // the frame's game time (real time x scale, within [0, kMaxStep]).
+    // the frame's game time (real time x scale x speed, within
+    // [0, kMaxStep]).
     float Advance(double realSeconds);
     // Moves the scale towards `target` at `rate` per second of game time
     // over this frame's game time `dt`, exactly (it approaches the target
@@ -33,9 +34,18 @@ public:
     float HitStopLeft() const { return hitStopLeft; }
     // Real seconds of the last frame.
     double RealFrameTime() const { return realFrameTime; }
+    // Game seconds per real second, all told: the scale at the player's
+    // game speed. The sounds follow it.
+    float Rate() const { return scale * Speed(); }
+    // The player's game speed, 1 when `speed` is no usable rate.
+    float Speed() const { return speed > 0.0f && speed <= 1.0f ? speed : 1.0f; }
 
     float scale = 1.0f;   // game seconds per real second
     bool hitStops = true; // the player may turn the hit freeze off
+    // The player's game speed (an assist, 0..1]: slows everything that
+    // moves by game time, under whatever the scale does. Untouched by
+    // Restore.
+    float speed = 1.0f;
 
 private:
     bool steered = false;

@@ -78,22 +78,97 @@ int32_t ReadWindowSide(const tinyxml2::XMLElement* e, const char* name, const Pr
 }
 
 // A switch is written 1 or 0; "true" and "false" are read too. Anything
-// else (7, -1, "yes") is no switch the game wrote: it reads as off.
-bool ReadBool(const tinyxml2::XMLElement* e, const char* name, const Problems& problems,
-              bool required) {
+// else (7, -1, "yes") is no switch the game wrote: it reads as `fallback`,
+// and so does a missing one.
+bool ReadSwitch(const tinyxml2::XMLElement* e, const char* name, bool fallback,
+                const Problems& problems) {
     const char* text = e->Attribute(name);
-    if (!text) {
-        if (required)
-            problems.Add(std::string("no ") + name + ": read as off");
-        return false;
-    }
+    if (!text)
+        return fallback;
     const std::string value = text;
     if (value == "1" || value == "true")
         return true;
-    if (value != "0" && value != "false")
-        problems.Add(std::string(name) + " \"" + text +
-                     "\" is neither on (1) nor off (0): read as off");
-    return false;
+    if (value == "0" || value == "false")
+        return false;
+    problems.Add(std::string(name) + " \"" + text + "\" is neither on (1) nor off (0): read as " +
+                 (fallback ? "on" : "off"));
+    return fallback;
+}
+
+// A switch every file has had (`required`: its absence is named) or a later
+// one; either reads as off when missing.
+bool ReadBool(const tinyxml2::XMLElement* e, const char* name, const Problems& problems,
+              bool required) {
+    if (required && !e->Attribute(name))
+        problems.Add(std::string("no ") + name + ": read as off");
+    return ReadSwitch(e, name, false, problems);
+}
+
+// A share written as a fraction ("0.5"), brought back into [least, most]
+// (the default when it is no number).
+float ReadShare(const tinyxml2::XMLElement* e, const char* name, float fallback, float least,
+                float most, const Problems& problems) {
+    const char* text = e->Attribute(name);
+    if (!text)
+        return fallback;
+    float v = fallback;
+    if (std::sscanf(text, "%f", &v) != 1 || !std::isfinite(v)) {
+        problems.Add(std::string(name) + " \"" + text + "\" is not a number: read as " +
+                     FormatVolume(fallback));
+        return fallback;
+    }
+    if (v < least || v > most) {
+        v = v < least ? least : most;
+        problems.Add(std::string(name) + " \"" + text + "\" is outside " + FormatVolume(least) +
+                     ".." + FormatVolume(most) + ": read as " + FormatVolume(v));
+    }
+    return v;
+}
+
+// The difficulty and comfort attributes; each absent one keeps its default.
+void ReadChoices(const tinyxml2::XMLElement* e, Settings& out, const Problems& problems) {
+    Assists& a = out.assists;
+    a = Assists{};
+    a.damageTaken = ReadShare(e, "damageTaken", 1.0f, kDamageTakenMin, kDamageTakenMax, problems);
+    a.gameSpeed = ReadShare(e, "gameSpeed", 1.0f, kGameSpeedMin, kGameSpeedMax, problems);
+    a.invincible = ReadSwitch(e, "invincible", false, problems);
+    a.freeSlowMotion = ReadSwitch(e, "freeSlowMotion", false, problems);
+    a.aimToggle = ReadSwitch(e, "aimToggle", false, problems);
+    Comfort& c = out.comfort;
+    c = Comfort{};
+    if (const char* text = e->Attribute("shake"); text && !ShakeFromId(text, c.shake))
+        problems.Add(std::string("shake \"") + text +
+                     "\" is neither off, low nor full: read as full");
+    c.hitFreeze = ReadSwitch(e, "hitFreeze", true, problems);
+    c.reducedFlashes = ReadSwitch(e, "reducedFlashes", false, problems);
+    c.captions = ReadSwitch(e, "captions", false, problems);
+    c.textSize = ReadShare(e, "textSize", 1.0f, kTextSizeMin, kTextSizeMax, problems);
+}
+
+// Only what differs from the game as made is written.
+void WriteChoices(tinyxml2::XMLElement* e, const Settings& s) {
+    const Assists& a = s.assists;
+    if (a.damageTaken != 1.0f)
+        e->SetAttribute("damageTaken", FormatVolume(a.damageTaken).c_str());
+    if (a.gameSpeed != 1.0f)
+        e->SetAttribute("gameSpeed", FormatVolume(a.gameSpeed).c_str());
+    if (a.invincible)
+        e->SetAttribute("invincible", 1);
+    if (a.freeSlowMotion)
+        e->SetAttribute("freeSlowMotion", 1);
+    if (a.aimToggle)
+        e->SetAttribute("aimToggle", 1);
+    const Comfort& c = s.comfort;
+    if (c.shake != ShakeLevel::Full)
+        e->SetAttribute("shake", ShakeId(c.shake));
+    if (!c.hitFreeze)
+        e->SetAttribute("hitFreeze", 0);
+    if (c.reducedFlashes)
+        e->SetAttribute("reducedFlashes", 1);
+    if (c.captions)
+        e->SetAttribute("captions", 1);
+    if (c.textSize != 1.0f)
+        e->SetAttribute("textSize", FormatVolume(c.textSize).c_str());
 }
 
 } // namespace
@@ -140,6 +215,7 @@ bool ReadSettings(const std::string& path, Settings& out, std::vector<std::strin
             problems.Add(std::string("endlessSeed \"") + text +
                          "\" is not a seed (0 to 4294967295): endless runs draw fresh ones");
     }
+    ReadChoices(e, out, problems);
     // Rebound controls, one "bind" child each; a file from before them
     // leaves the defaults.
     out.controls = DefaultBindings();
@@ -187,6 +263,7 @@ std::string FormatSettings(const Settings& s) {
         e->SetAttribute("vsync", 1);
     if (s.scaling != ScreenScaling::Smooth)
         e->SetAttribute("scaling", ScalingId(s.scaling));
+    WriteChoices(e, s);
     // Only what differs from the defaults.
     const Bindings defaults = DefaultBindings();
     for (int32_t i = 0; i < kActionCount; ++i) {

@@ -3,6 +3,7 @@
 // effects levels, and how the picture is scaled to the window.
 #pragma once
 
+#include "core/Assists.h"
 #include "core/AtomicFile.h"
 #include "core/Controls.h"
 #include "core/ScreenScaling.h"
@@ -35,6 +36,11 @@ struct Settings {
     ScreenScaling scaling = ScreenScaling::Smooth;
     // The player's controls: "bind" children for the actions rebound.
     Bindings controls = DefaultBindings();
+    // The difficulty and the comfort choices. Each is written only when it
+    // differs from the game as made, so a file from before them reads as
+    // Normal with full shake, hit freeze, full flashes and no captions.
+    Assists assists;
+    Comfort comfort;
 };
 
 // Smallest window the game accepts from the file; anything smaller (a file

@@ -4,6 +4,7 @@
 #include "audio/Audio.h"
 #include "core/Runtime.h"
 #include "core/Tween.h"
+#include "entities/Captions.h"
 #include "entities/Enemy.h"
 #include "entities/HeavyEnemy.h"
 #include "entities/LevelServices.h"
@@ -203,8 +204,10 @@ void Commander::TeleportStep(float dt, const EntityList& list) {
     teleportParticles->PlaceAt(GetPosition());
     teleportParticles->Start();
     // One sound for the whole flight, not one per frame.
-    if (!teleportSound.IsPlaying())
+    if (!teleportSound.IsPlaying()) {
         teleportSound.Play();
+        CaptionSound("Commander teleports", GetPosition());
+    }
     SetBodyColliderEnabled(false);
     // A share of the way each frame; never more than all of it, so a long
     // frame cannot carry him past the spot.

@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "core/Circle2D.h"
 #include "core/Tween.h"
+#include "entities/Captions.h"
 #include "entities/HitFeel.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
@@ -89,7 +90,7 @@ void Enemy::UpdateFlash(float dt) {
     if (flashLeft <= 0.0f)
         return;
     flashLeft -= dt;
-    const float shade = flashLeft > 0.0f ? kHitFlashBrightness : 1.0f;
+    const float shade = flashLeft > 0.0f ? HitFlashBrightness() : 1.0f;
     sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = shade;
 }
 
@@ -207,6 +208,10 @@ void Enemy::Shoot(const Vec2& direction, int32_t projectileKind, const float& mu
                   const float& speed, const float& damage, EntityList& list) {
     Projectile::Launch(list, roomId, Muzzle(muzzleHeight), direction, projectileKind, speed,
                        damage);
+    if (projectileKind == ProjectileBullet)
+        CaptionSound("Gunshot", GetPosition());
+    else if (projectileKind == ProjectileGrenade)
+        CaptionSound("Grenade thrown", GetPosition());
 }
 
 void Enemy::AimAndFire(const Vec2& targetPosition, EntityList& list, float dt, float interval) {
@@ -274,7 +279,7 @@ void Enemy::ChangeHealth(const float& delta, Entity* /*source*/) {
         // A hit breaks the wind-up; the next shot is announced afresh.
         windingUp = false;
         flashLeft = kHitFlashSeconds;
-        sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = kHitFlashBrightness;
+        sprite->tint[0] = sprite->tint[1] = sprite->tint[2] = HitFlashBrightness();
     }
     health = std::clamp(health + damageFactor * delta, 0.0f, 1.0f);
     healthBar.ShowHit(health);

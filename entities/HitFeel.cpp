@@ -1,6 +1,7 @@
 // HitFeel -- the weight of each kind of blow.
 #include "entities/HitFeel.h"
 
+#include "core/Assists.h"
 #include "core/Runtime.h"
 #include "entities/LevelServices.h"
 
@@ -30,4 +31,9 @@ void FeelBlow(int32_t roomId, Blow blow) {
         Runtime::Get().clock.HitStop(feel.hold);
     if (feel.trauma > 0.0f && LevelServices::current)
         LevelServices::current->ShakeView(roomId, feel.trauma);
+}
+
+float HitFlashBrightness() {
+    const float share = FlashShare(CurrentChoices().comfort);
+    return 1.0f + (kHitFlashBrightness - 1.0f) * share;
 }

@@ -32,3 +32,6 @@ void FeelBlow(int32_t roomId, Blow blow);
 constexpr float kHitFlashSeconds = 0.08f;
 // Tint multiplier of a flashing body: bright enough to read as white.
 constexpr float kHitFlashBrightness = 6.0f;
+// The multiplier as the player wants it: softened to a light glow when
+// flashes are reduced.
+float HitFlashBrightness();

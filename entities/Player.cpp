@@ -3,6 +3,7 @@
 
 #include "audio/Audio.h"
 #include "core/AABB.h"
+#include "core/Assists.h"
 #include "core/Circle2D.h"
 #include "core/Line2D.h"
 #include "core/Runtime.h"
@@ -91,6 +92,12 @@ bool AimHeld() {
     if (pad.deviceKind == PadJoystick)
         return pad.currentJoystick.z > 110;
     return false;
+}
+
+// The special energy the aim needs and the dash spends, as the assists
+// have it.
+float DashCost() {
+    return DashCostWith(CurrentChoices().assists, Player::dashCost);
 }
 
 bool ReleasePressed() {
@@ -213,11 +220,13 @@ Vec2 Player::Facing() const {
 // ---------------------------------------------------------------------------
 // Health, special and the HUD
 // ---------------------------------------------------------------------------
-void Player::ChangeHealth(const float& delta, Entity* /*source*/) {
+void Player::ChangeHealth(const float& given, Entity* /*source*/) {
     // The dash carries Blade through harm: nothing hurts him while it moves
     // him (a dead Blade still takes what comes).
-    if (delta < 0.0f && state == PlayerDash && health > 0.0f)
+    if (given < 0.0f && state == PlayerDash && health > 0.0f)
         return;
+    // The difficulty decides how much of a blow he feels.
+    const float delta = TakenHealthChange(CurrentChoices().assists, given);
     if (delta < 0.0f && health > 0.0f)
         FeelBlow(roomId, Blow::BladeHurt);
     if (delta > 0.0f) {
@@ -255,7 +264,17 @@ void Player::PushSpecial() const {
 // ---------------------------------------------------------------------------
 // The frame
 // ---------------------------------------------------------------------------
+void Player::FollowAimInput() {
+    const bool held = AimHeld();
+    if (!CurrentChoices().assists.aimToggle)
+        aimOn = held;
+    else if (held && !aimInputWas)
+        aimOn = !aimOn;
+    aimInputWas = held;
+}
+
 bool Player::Update(float dt, GameObject* parent, EntityList* list) {
+    FollowAimInput();
     if (dt < kStoppedFrame) {
         // A press while a blow holds the game still is kept for after it.
         KeepPress(LightPressed(), HeavyPressed());
@@ -350,8 +369,9 @@ void Player::SetTint(const float* rgba) {
 }
 
 void Player::ReturnToNormalTime() const {
-    Runtime::Get().clock.Restore();
-    Audio::FollowTimeScale(1.0f);
+    GameClock& clock = Runtime::Get().clock;
+    clock.Restore();
+    Audio::FollowTimeScale(clock.Rate());
 }
 
 // ---------------------------------------------------------------------------
@@ -359,12 +379,14 @@ void Player::ReturnToNormalTime() const {
 // ---------------------------------------------------------------------------
 void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
     LightedAnimation2D* body = Body();
-    const bool aiming = AimHeld() && body->animation != AnimDash && state != PlayerDash &&
-                        state != PlayerSlash && special >= dashCost;
+    const bool aiming = aimOn && body->animation != AnimDash && state != PlayerDash &&
+                        state != PlayerSlash && special >= DashCost();
     GameClock& clock = Runtime::Get().clock;
-    if (aiming != showingCost && LevelServices::current) {
-        LevelServices::current->ShowDashCost(aiming);
-        showingCost = aiming;
+    // A free dash has no cost to show.
+    const bool costShown = aiming && DashCost() > 0.0f;
+    if (costShown != showingCost && LevelServices::current) {
+        LevelServices::current->ShowDashCost(costShown);
+        showingCost = costShown;
     }
     if (aiming) {
         // Time slows while the aim is held; the clock gives it back once
@@ -405,7 +427,8 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
             dashTarget = target;
             PlayOnce(AnimDash);
             state = PlayerDash;
-            ChangeSpecial(-dashCost);
+            aimOn = false; // a toggled aim ends with its dash
+            ChangeSpecial(-DashCost());
         }
     } else {
         ghost->tint[3] -= ghost->tint[3] * dt * markerFadeRate;
@@ -540,7 +563,7 @@ void Player::Slashes(EntityList& list, Vec2 aimPoint, float dt) {
     // A press that found no opening a moment ago is tried again while it
     // is kept.
     // With the aim held it is the dash's release, taken by the aim.
-    const bool dashWaits = AimHeld() && special >= dashCost;
+    const bool dashWaits = aimOn && special >= DashCost();
     if (!fresh && keptPress != KeptNone && !dashWaits) {
         light = keptPress == KeptLight;
         heavy = keptPress == KeptHeavy;

@@ -125,6 +125,8 @@ public:
     void Strike(EntityList& list, const float& threshold, const float& radius, const float& damage,
                 bool isSlash);
 
+    // Reads the aim input once a frame into `aimOn`.
+    void FollowAimInput();
     // (1, 0) while facing right (the art mirrored), (-1, 0) facing left.
     Vec2 Facing() const;
     LightedAnimation2D* Body() const;
@@ -171,6 +173,10 @@ public:
     SlashSweep sweep;
     static constexpr float lightSweepSeconds = 0.12f;
     static constexpr float heavySweepSeconds = 0.18f;
+    // The aim as the player asks for it: held, or on from one press to the
+    // next (or to the dash) when the aim is a toggle.
+    bool aimOn = false;
+    bool aimInputWas = false;                    // the aim input was held last frame
     Vec2 frozenPosition{0.0f, 0.0f};             // world units, while frozen
     std::array<float, 4> frozenTint{1, 1, 1, 1}; // body tint while frozen
 

@@ -142,7 +142,7 @@ bool Game::RunFrame() {
     if (currentScene)
         currentScene->Update(dt);
     replay.Played(currentScene, frameTime);
-    Audio::FollowTimeScale(timeScale);
+    Audio::FollowTimeScale(Runtime::Get().clock.Rate());
     DrawScene();
     audioSystem.Update();
     if (gamePad.deviceKind != PadJoystick)

@@ -42,9 +42,14 @@ void TextSprite::SetScale(const Vec2& v) {
     GameObject::SetScale(v);
 }
 
+float& TextSprite::SizeFactor() {
+    static float factor = 1.0f;
+    return factor;
+}
+
 void TextSprite::Layout(const Vec2& windowPosition, const Vec2& windowScale, float opacityIn) {
     position = windowPosition + offset;
-    scale = windowScale + scaleOffset;
+    scale = (windowScale + scaleOffset) * SizeFactor();
     dirty = 1;
     color[3] = opacityIn;
     RebuildMesh();

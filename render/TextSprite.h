@@ -36,8 +36,13 @@ public:
     // scaleOffset = scale = v.
     void SetScale(const Vec2& v);
 
+    // The player's text size: windows' lines and the HUD's text are laid
+    // out this much larger (1, 1.25 or 1.5).
+    static float& SizeFactor();
+
     // Places the text at its offset from the window's centre, scaled by the
-    // window's content scale plus scaleOffset, at `opacity`; rebuilds it.
+    // window's content scale plus scaleOffset, times the text size, at
+    // `opacity`; rebuilds it.
     void Layout(const Vec2& windowPosition, const Vec2& windowScale, float opacity);
     // Draws into the post-processor's overlay.
     void Draw(PostProcessor* postProcessor);

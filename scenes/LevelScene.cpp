@@ -2,6 +2,7 @@
 #include "scenes/LevelScene.h"
 
 #include "audio/Audio.h"
+#include "core/Assists.h"
 #include "core/Runtime.h"
 #include "core/SceneRequest.h"
 #include "core/Tween.h"
@@ -162,8 +163,10 @@ void LevelScene::Update(float dt) {
     postProcessor->sampleX += 0.004f;
     if (postProcessor->sampleX > 1.0f)
         postProcessor->sampleX -= 1.0f;
-    // Slow motion makes the picture waver; a hurried conversation does not.
-    postProcessor->strength = std::max(0.0f, 1.0f - Runtime::Get().timeScale) * 0.0075f;
+    // Slow motion makes the picture waver (gently with flashes reduced); a
+    // hurried conversation does not.
+    postProcessor->strength = std::max(0.0f, 1.0f - Runtime::Get().timeScale) * 0.0075f *
+                              FlashShare(CurrentChoices().comfort);
     if (!deathShown && player && player->state == PlayerDead) {
         deathWindow->Show();
         deathShown = true;

@@ -138,7 +138,7 @@ sleep 1.6
 leave_level
 sleep 3
 alive "quit to menu"
-for entry in Continue Start Endless Packs Options; do press Down; done
+for entry in Continue Start Endless Packs Difficulty Options; do press Down; done
 press Return
 sleep 1.6
 press Down # "Fullscreen: Off"
@@ -147,7 +147,7 @@ press Down # "Music volume"
 press Left
 press Left
 shot options
-for entry in Effects VSync Scaling Controls Close; do press Down; done
+for entry in Effects VSync Scaling Comfort Controls Close; do press Down; done
 press Return # "Close Options" keeps the choices
 sleep 1.6
 alive "options"

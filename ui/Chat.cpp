@@ -39,6 +39,9 @@ bool ReadPortrait(const tinyxml2::XMLElement* element, const std::string& path,
     p.size = {ReadFloatAttribute(element, "width", 0.0f),
               ReadFloatAttribute(element, "height", 0.0f)};
     const char* side = element->Name();
+    p.name = Trimmed(element->Attribute("name"));
+    if (p.name.empty())
+        p.name = SpeakerFromImage(p.texture);
     if (p.texture.empty()) {
         std::fprintf(stderr, "DIALOG: %s: the %s portrait names no image\n", path.c_str(), side);
         return false;
@@ -95,6 +98,20 @@ bool ReadChatScript(const std::string& path, ChatScript& out) {
         out.lines.push_back({DecodeUtf8(Trimmed(e->GetText())), side});
     }
     return true;
+}
+
+std::string SpeakerFromImage(const std::string& image) {
+    std::string name = image.substr(image.find_last_of("/\\") + 1);
+    name = name.substr(0, name.find('.'));
+    const std::string prefix = "portrait_";
+    if (name.compare(0, prefix.size(), prefix) == 0)
+        name.erase(0, prefix.size());
+    for (char& c : name)
+        if (c == '_')
+            c = ' ';
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
 }
 
 Chat::~Chat() {

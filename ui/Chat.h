@@ -5,7 +5,9 @@
 // holding, in any order, at most one `rhs` and one `lhs` portrait
 // (attributes `texture`, an image strip under assets/; `frames`;
 // `frameDelay`, seconds; `width` and `height`, UI units) and any number of
-// `dialog` lines, UTF-8 text. A line's `side` starting with "r" puts it on
+// `dialog` lines, UTF-8 text. A portrait may carry the speaker's `name`;
+// without one the name comes from the image ("portrait_scout.png" speaks as
+// "Scout"). A line's `side` starting with "r" puts it on
 // the right; any other value on the left; without one a line keeps the side
 // of the line before it (the first line: left).
 #pragma once
@@ -27,6 +29,7 @@ struct ChatScript {
         int32_t frames = 0;
         float frameDelay = 0.0f; // seconds
         Vec2 size{0.0f, 0.0f};   // width, height in UI units
+        std::string name;        // the speaker, shown over this side's lines
     };
     struct Line {
         std::u16string text;
@@ -41,6 +44,10 @@ struct ChatScript {
 // whose numbers make no sense is left out (its side shows none), also with
 // a message; the lines still load.
 bool ReadChatScript(const std::string& path, ChatScript& out);
+// The speaker a portrait image names: its file name without the folder,
+// the extension and a leading "portrait_", underscores as spaces, the first
+// letter capital ("portrait_scout.png" is "Scout").
+std::string SpeakerFromImage(const std::string& image);
 
 class Chat {
 public:

@@ -81,6 +81,10 @@ void ChatController::LoadFile(const std::string& name, const std::string& path) 
                          "DIALOG: %s: line %zu is %zu characters, more than its box shows: cut "
                          "after %zu rows\n",
                          path.c_str(), chat->lines.size() + 1, line.text.size(), Dialog::kMaxRows);
+        // A side without its portrait has no one to name.
+        dialog->SetSpeaker(chat->texture[static_cast<size_t>(line.side)].empty()
+                               ? std::string()
+                               : script.portraits[static_cast<size_t>(line.side)].name);
         chat->lines.push_back(dialog);
     }
     chats[name] = std::move(chat);

@@ -16,7 +16,10 @@ constexpr float kVisible = 0.0001f; // a line fainter than this is gone
 // The middle piece is the wrapped text's height and this much more; with
 // the caps around it the text keeps clear of the frame.
 constexpr float kTextPadding = 16.0f;
-constexpr Vec2 kTextOffset{-4.0f, 3.0f}; // from the box's centre
+constexpr Vec2 kTextOffset{-4.0f, 3.0f};              // from the box's centre
+constexpr float kNameColor[3] = {1.0f, 0.85f, 0.45f}; // the speaker's name: warm gold
+constexpr float kNameInset = 10.0f;                   // from the box's left edge to the name
+constexpr float kNameLift = 13.0f; // from the top cap up to the name's middle, at text size 1
 
 std::unique_ptr<Sprite2D> BoxPiece(const char* image, float height) {
     return std::make_unique<Sprite2D>(Resources::GetQuadMesh(1), Resources::GetTexture(image, true),
@@ -29,8 +32,11 @@ Dialog::Dialog()
     : TextSprite(FontAtlas::Shared(), std::u16string()),
       boxTop(BoxPiece("dialoguebox_top.png", kCapHeight)),
       boxMiddle(BoxPiece("dialoguebox_center.png", 0.0f)),
-      boxBottom(BoxPiece("dialoguebox_bottom.png", kCapHeight)) {
+      boxBottom(BoxPiece("dialoguebox_bottom.png", kCapHeight)),
+      speaker(FontAtlas::Shared(), std::u16string()) {
     color[3] = 0.0f;
+    for (size_t i = 0; i < 3; ++i)
+        speaker.color[i] = kNameColor[i];
 }
 
 Dialog::~Dialog() {
@@ -49,12 +55,16 @@ bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
     font = FontAtlas::Shared();
     // Wrapping and laying out cost what the text holds: only what the box
     // can show is kept, so a line of a megabyte costs what a full box does.
+    written = line;
     const bool tooLong = line.size() > kMaxCodes;
     text = tooLong ? line.substr(0, kMaxCodes) : line;
     side = lineSide == Left ? Left : Right;
+    // Larger text gets a wider box and keeps its rows.
+    const float grow = TextSprite::SizeFactor();
+    boxWidth = kBoxWidth * grow;
     position = {0.0f, 0.0f};
-    scale = {1.0f, 1.0f};
-    WrapText(1.0f);
+    scale = {grow, grow};
+    WrapText(grow, kWrapWidth * grow);
     size_t rows = 1;
     bool cut = tooLong;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -74,9 +84,18 @@ bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
     return cut;
 }
 
+void Dialog::SetSpeaker(const std::string& name) {
+    speaker.font = FontAtlas::Shared();
+    speaker.text.assign(name.begin(), name.end());
+    speaker.RebuildMesh();
+}
+
 void Dialog::Show(int32_t mode, float x, float y) {
+    // A line set before the player changed the text size is set again.
+    if (mode == Appear && boxWidth != kBoxWidth * TextSprite::SizeFactor())
+        SetLine(std::u16string(written), side);
     StopTweens();
-    const float w = side == Right ? -kBoxWidth : kBoxWidth;
+    const float w = side == Right ? -boxWidth : boxWidth;
     const Vec2 target{x + w / 2.0f, y + targetHeight / 2.0f};
     switch (mode) {
     case Appear:
@@ -87,7 +106,9 @@ void Dialog::Show(int32_t mode, float x, float y) {
         AddFloatTween(&boxHeight, targetHeight, EaseSmooth, nullptr, 0.7f);
         AddFloatTween(&color[3], 1.0f, EaseSmooth, nullptr, 0.7f);
         AddVec2Tween(&boxPosition.x, target.x, target.y, EaseSmooth, nullptr, 0.6f);
-        AddVec2Tween(&boxScale.x, 1.0f, 1.0f, EaseSmooth, nullptr, 0.6f);
+        // The text grows to the text size the box was made for.
+        AddVec2Tween(&boxScale.x, boxWidth / kBoxWidth, boxWidth / kBoxWidth, EaseSmooth, nullptr,
+                     0.6f);
         break;
     case MoveUp:
         AddFloatTween(&color[3], 0.5f, EaseSmooth, nullptr, 0.5f);
@@ -109,7 +130,7 @@ bool Dialog::Update() {
         GameObject::SetScale(boxScale);
         RebuildMesh();
     }
-    const float width = side == Left ? -kBoxWidth : kBoxWidth;
+    const float width = side == Left ? -boxWidth : boxWidth;
     const float opacity = color[3];
     boxTop->SetPosition(boxPosition.x, boxPosition.y + boxHeight / 2.0f + kCapHeight / 2.0f);
     boxTop->SetScale(width, kCapHeight);
@@ -121,6 +142,18 @@ bool Dialog::Update() {
         piece->tint[3] = opacity;
         piece->Update(0.0f, nullptr);
     }
+    if (!speaker.text.empty()) {
+        // Just over the top edge, from the box's left, reading across.
+        const float nameWidth = speaker.MeasureWidth(boxScale.x);
+        const Vec2 nameAt{boxPosition.x - boxWidth / 2.0f + kNameInset + nameWidth / 2.0f,
+                          boxPosition.y + boxHeight / 2.0f + kCapHeight + kNameLift * boxScale.y};
+        speaker.color[3] = opacity;
+        if (nameAt != speaker.position || boxScale != speaker.scale) {
+            speaker.SetPosition(nameAt);
+            speaker.SetScale(boxScale);
+            speaker.RebuildMesh();
+        }
+    }
     return opacity > kVisible;
 }
 
@@ -130,6 +163,8 @@ void Dialog::DrawLine(PostProcessor* postProcessor) {
         boxMiddle->Draw();
     boxBottom->Draw();
     Draw(postProcessor);
+    if (!speaker.text.empty())
+        speaker.Draw(postProcessor);
 }
 
 namespace DialogPool {
@@ -154,6 +189,7 @@ void Give(Dialog* line) {
     if (!line)
         return;
     line->StopTweens();
+    line->SetSpeaker(std::string()); // the next conversation names its own
     Idle().push_back(line);
 }
 

@@ -28,10 +28,13 @@ public:
     static constexpr size_t kMaxRows = 8;
     static constexpr size_t kMaxCodes = 1024;
 
-    // Sets the line's text and side, wraps it to the box and measures the
-    // box's height (the wrapped height + 16, never below 0). A line longer
+    // Sets the line's text and side, wraps it to the box (as wide as the
+    // player's text size makes it) and measures the box's height (the
+    // wrapped height + 16, never below 0). A line longer
     // than the box shows is cut after kMaxRows rows: true when it was.
     bool SetLine(const std::u16string& line, int32_t lineSide);
+    // The speaker's name, shown small over the box's top edge (empty: none).
+    void SetSpeaker(const std::string& name);
     // Appear: slides in from further out and below towards the box whose
     // inner bottom corner is (x, y), growing and fading in. MoveUp: to the
     // box on (x, y), half faded. Leave: 20 units up while fading out.
@@ -39,18 +42,23 @@ public:
     // Places the text and the three box pieces; false once the line is gone
     // (text opacity 0.0001 or less).
     bool Update();
-    // The box pieces, then the text.
+    // The box pieces, then the text and the speaker's name.
     void DrawLine(PostProcessor* postProcessor);
     // Stops every tween of the line (it is reused or deleted).
     void StopTweens();
     float Opacity() const { return color[3]; }
 
     Vec2 boxPosition{0.0f, 0.0f}; // centre of the box, UI units
-    Vec2 boxScale{0.0f, 0.0f};    // the text's scale, 0 to 1 as it comes in
-    float boxHeight = 0.0f;       // the middle piece's current height
+    Vec2 boxScale{0.0f, 0.0f};    // the text's scale, 0 to the text size as it comes in
+    // The box's width: kBoxWidth at the normal text size, wider with larger
+    // text (taken when the line is set).
+    float boxWidth = kBoxWidth;
+    float boxHeight = 0.0f; // the middle piece's current height
     std::unique_ptr<Sprite2D> boxTop, boxMiddle, boxBottom;
     float targetHeight = 0.0f; // the middle piece's height once in
     int32_t side = Right;
+    TextSprite speaker;     // the speaker's name over the box; empty text: none
+    std::u16string written; // the line as given, before wrapping
 };
 
 namespace DialogPool {

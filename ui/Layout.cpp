@@ -13,8 +13,11 @@ constexpr float kFrameOutside = 8.0f;
 } // namespace
 
 float FitWindowWidth(UIText& line, float least) {
+    // Windows are sized at the normal text size and widened by the
+    // player's (Window::Open): the room there is shrinks with it.
+    const float grow = TextSprite::SizeFactor();
     const float screenWidth = 2.0f * Runtime::Get().UIHalfExtent().x;
-    const float widest = screenWidth - 2.0f * kFrameOutside;
+    const float widest = (screenWidth - 2.0f * kFrameOutside) / grow;
     float scale = 1.0f + line.scaleOffset.x;
     float width = line.MeasureWidth(scale) + 2.0f * kTextMargin;
     if (width > widest && width > 0.0f) {
@@ -25,6 +28,12 @@ float FitWindowWidth(UIText& line, float least) {
         width = widest;
     }
     return std::fmin(std::fmax(width, least), widest);
+}
+
+float WidenForText(float width) {
+    const float screenWidth = 2.0f * Runtime::Get().UIHalfExtent().x;
+    return std::fmin(width * TextSprite::SizeFactor(),
+                     std::fmax(width, screenWidth - 2.0f * kFrameOutside));
 }
 
 float TextAdvance(const std::string& text) {

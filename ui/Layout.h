@@ -16,5 +16,9 @@ constexpr float kTextMargin = 20.0f;
 // even so gets a smaller scale offset, so the window fits the screen.
 float FitWindowWidth(UIText& line, float least);
 
+// A window's width at the normal text size widened for the player's text
+// size (TextSprite::SizeFactor), as far as the screen allows.
+float WidenForText(float width);
+
 // Width of a plain line of `text` at scale 1, UI units (0 without a font).
 float TextAdvance(const std::string& text);

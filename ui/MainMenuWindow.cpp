@@ -4,15 +4,18 @@
 #include "world/EndlessRecord.h"
 #include "world/EndlessRun.h"
 
+#include "core/Runtime.h"
 #include "core/SceneRequest.h"
 #include "core/Tween.h"
 #include "render/FadeTransition.h"
 #include "render/Resources.h"
+#include "ui/DifficultyPage.h"
 #include "ui/Layout.h"
 #include "ui/LevelPacksPage.h"
 #include "ui/UIText.h"
 #include "world/LevelCatalogue.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -24,6 +27,7 @@ constexpr float kTitleShown[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kTitleHidden[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 constexpr float kGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Vec2 kTitleScale{1.1f, 1.1f};
+constexpr float kMainWidth = 125.0f; // the main page at the normal text size
 
 // There is something to continue only when a save can be read.
 bool SaveExists() {
@@ -70,18 +74,18 @@ void MainMenuWindow::ShowMain() {
     FadeOutElements();
     if (SaveExists())
         AddButton(
-            "Continue", {0.0f, 90.0f}, [] { FadeToScene(SceneId::Level, ChooseStory); }, false);
+            "Continue", {0.0f, 105.0f}, [] { FadeToScene(SceneId::Level, ChooseStory); }, false);
     else
-        AddInert(*this, "Continue", {0.0f, 90.0f});
+        AddInert(*this, "Continue", {0.0f, 105.0f});
     AddButton(
-        "Start new game", {0.0f, 60.0f},
+        "Start new game", {0.0f, 75.0f},
         [this] {
             HideTitle();
             ShowStartQuestion();
         },
         false);
     AddButton(
-        "Endless Mode", {0.0f, 30.0f}, [this] { StartEndless(); }, false);
+        "Endless Mode", {0.0f, 45.0f}, [this] { StartEndless(); }, false);
     const std::string& recordPath = EndlessRun::Current().recordPath;
     std::string problem;
     const int32_t best = ReadBestDepth(recordPath, &problem);
@@ -90,34 +94,46 @@ void MainMenuWindow::ShowMain() {
                      problem.c_str());
     if (best > 0) {
         // The record sits beside the entry, small and dim.
-        UIText* record = AddText("best " + std::to_string(best), {92.0f, 30.0f}, {-0.35f, -0.35f});
+        UIText* record = AddText("best " + std::to_string(best), {92.0f, 45.0f}, {-0.35f, -0.35f});
         for (int i = 0; i < 4; ++i)
             record->color[i] = kGrey[i];
     }
     AddButton(
-        "Level packs", {0.0f, 0.0f},
+        "Level packs", {0.0f, 15.0f},
         [this] {
             HideTitle();
             ShowLevelPacksPage(*this, [this] { Back(); });
         },
         false);
     AddButton(
-        "Options", {0.0f, -30.0f},
+        "Difficulty", {0.0f, -15.0f},
+        [this] {
+            HideTitle();
+            BuildDifficultyPage(*this, [this] { Back(); });
+        },
+        false);
+    AddButton(
+        "Options", {0.0f, -45.0f},
         [this] {
             HideTitle();
             ShowOptions();
         },
         false);
     AddButton(
-        "Credits", {0.0f, -60.0f}, [] { FadeToScene(SceneId::Credits); }, false);
+        "Credits", {0.0f, -75.0f}, [] { FadeToScene(SceneId::Credits); }, false);
     AddButton(
-        "Quit game", {0.0f, -90.0f},
+        "Quit game", {0.0f, -105.0f},
         [this] {
             HideTitle();
             ShowExitQuestion();
         },
         false);
-    Open(nullptr, {180.0f, 0.0f}, {125.0f, 230.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, 1.0f, 1.0f);
+    // Larger text widens the window: it grows to the right, clear of the
+    // title, as far as the screen goes.
+    const float width = WidenForText(kMainWidth);
+    const float x = std::fmin(180.0f + (width - kMainWidth) / 2.0f,
+                              Runtime::Get().UIHalfExtent().x - 8.0f - width / 2.0f);
+    Open(nullptr, {x, 0.0f}, {kMainWidth, 260.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, 1.0f, 1.0f);
 }
 
 void MainMenuWindow::ShowQuestion(const std::string& question, std::function<void()> yes) {

@@ -6,6 +6,7 @@
 #include "core/Runtime.h"
 #include "engine/QNSystem.h"
 #include "ui/ControlsPage.h"
+#include "ui/DifficultyPage.h"
 #include "ui/Layout.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIText.h"
@@ -32,7 +33,8 @@ void Relabel(UIText* line, std::string (*label)()) {
     line->text.assign(text.begin(), text.end());
 }
 
-// A button showing `label()`: on release `act` runs, then the text follows.
+} // namespace
+
 UIText* AddLabelledButton(Window& window, float offsetY, std::string (*label)(),
                           std::function<void()> act) {
     auto line = std::make_shared<UIText*>(nullptr);
@@ -46,11 +48,7 @@ UIText* AddLabelledButton(Window& window, float offsetY, std::string (*label)(),
     return *line;
 }
 
-// A volume line: its text follows the level it changes. A click on its left
-// half (the "<") steps down, on its right half (the ">") up; Enter or the
-// pad's A step up; Left and Right step down and up. Silent and full are the
-// ends.
-void AddVolumeLine(Window& window, float offsetY, std::string (*label)(), void (*step)(int32_t)) {
+UIText* AddStepLine(Window& window, float offsetY, std::string (*label)(), void (*step)(int32_t)) {
     auto line = std::make_shared<UIText*>(nullptr);
     *line = AddLabelledButton(window, offsetY, label, [line, step] {
         step(VolumeClickStep(**line, Runtime::Get().CursorToUI()));
@@ -59,9 +57,8 @@ void AddVolumeLine(Window& window, float offsetY, std::string (*label)(), void (
         step(by);
         Relabel(*line, label);
     };
+    return *line;
 }
-
-} // namespace
 
 void ToggleFullScreen() {
     Runtime& runtime = Runtime::Get();
@@ -154,28 +151,34 @@ std::string EffectsVolumeLabel() {
 
 void BuildOptionsPage(Window& window, std::function<void()> close) {
     window.FadeOutElements();
-    window.AddText("Options", {0.0f, 103.0f}, {kTitleGrow, kTitleGrow});
-    AddLabelledButton(window, 72.5f, FullScreenLabel, ToggleFullScreen);
-    AddLabelledButton(window, 48.5f, AudioLabel, ToggleMute);
-    AddVolumeLine(window, 24.5f, MusicVolumeLabel, StepMusicVolume);
-    AddVolumeLine(window, 0.5f, EffectsVolumeLabel, StepEffectsVolume);
-    AddLabelledButton(window, -23.5f, VSyncLabel, ToggleVSync);
-    AddLabelledButton(window, -47.5f, ScalingLabel, ToggleScaling);
+    window.AddText("Options", {0.0f, 115.0f}, {kTitleGrow, kTitleGrow});
+    AddLabelledButton(window, 84.5f, FullScreenLabel, ToggleFullScreen);
+    AddLabelledButton(window, 60.5f, AudioLabel, ToggleMute);
+    AddStepLine(window, 36.5f, MusicVolumeLabel, StepMusicVolume);
+    AddStepLine(window, 12.5f, EffectsVolumeLabel, StepEffectsVolume);
+    AddLabelledButton(window, -11.5f, VSyncLabel, ToggleVSync);
+    AddLabelledButton(window, -35.5f, ScalingLabel, ToggleScaling);
     window.AddButton(
-        "Controls", {0.0f, -71.5f},
+        "Comfort", {0.0f, -59.5f},
+        [&window, close] {
+            BuildComfortPage(window, [&window, close] { BuildOptionsPage(window, close); });
+        },
+        false);
+    window.AddButton(
+        "Controls", {0.0f, -83.5f},
         [&window, close] {
             BuildControlsPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
     // Leaving the page keeps the choices at once (a failed write is shown).
     window.AddButton(
-        "Close Options", {0.0f, -95.5f},
+        "Close Options", {0.0f, -107.5f},
         [back = std::move(close)] {
             SaveSettingsFile();
             if (back)
                 back();
         },
         false);
-    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 270.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
+    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 294.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
                 1.0f);
 }

@@ -46,6 +46,15 @@ int32_t VolumeClickStep(const UIText& line, const Vec2& cursor);
 std::string MusicVolumeLabel();
 std::string EffectsVolumeLabel();
 
+// A button showing `label()`: on release `act` runs, then the text follows.
+UIText* AddLabelledButton(Window& window, float offsetY, std::string (*label)(),
+                          std::function<void()> act);
+// A line with a value between "<" and ">" (a volume, a share): its text
+// follows the value. A click on its left half (the "<") steps down by one,
+// on its right half (the ">") up; Enter or the pad's A step up; Left and
+// Right step down and up. `step` keeps the value within its ends.
+UIText* AddStepLine(Window& window, float offsetY, std::string (*label)(), void (*step)(int32_t));
+
 // Fills `window` with the options page and opens it at the centre; "Close
 // Options" runs `close`. The toggles say whether they are on; the volume
 // lines step down on their "<" and up on their ">", and down and up with

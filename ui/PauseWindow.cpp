@@ -1,6 +1,7 @@
 // PauseWindow -- the paused game's menu and its options page.
 #include "ui/PauseWindow.h"
 #include "render/FadeTransition.h"
+#include "ui/DifficultyPage.h"
 #include "ui/Layout.h"
 #include "ui/UIText.h"
 
@@ -8,7 +9,7 @@ namespace {
 constexpr RenderColor kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr RenderColor kPausedBackground{0.0f, 0.0f, 0.0f, kWindowShade};
 const Vec2 kCentre{0.0f, 0.0f};
-const Vec2 kPausedSize{100.0f, 150.0f};
+const Vec2 kPausedSize{100.0f, 180.0f};
 const Vec2 kClosedSize{20.0f, 50.0f};
 } // namespace
 
@@ -25,15 +26,17 @@ void PauseWindow::ShowMain() {
         optionsShown = false;
         questionShown = false;
     }
-    AddText("Paused", {0.0f, 48.0f}, {kTitleGrow, kTitleGrow});
+    AddText("Paused", {0.0f, 62.0f}, {kTitleGrow, kTitleGrow});
     // Resume only closes the window; the level scene sees it closing and
     // plays on.
     AddButton(
-        "Resume ", {0.0f, 10.0f}, [this] { Hide(); }, true);
+        "Resume ", {0.0f, 25.0f}, [this] { Hide(); }, true);
     AddButton(
-        "Options", {0.0f, -20.0f}, [this] { ShowOptions(); }, false);
+        "Difficulty", {0.0f, -5.0f}, [this] { ShowDifficulty(); }, false);
     AddButton(
-        "Quit ", {0.0f, -50.0f}, [this] { ShowQuitQuestion(); }, false);
+        "Options", {0.0f, -35.0f}, [this] { ShowOptions(); }, false);
+    AddButton(
+        "Quit ", {0.0f, -65.0f}, [this] { ShowQuitQuestion(); }, false);
 }
 
 void PauseWindow::ShowQuitQuestion() {
@@ -51,6 +54,11 @@ void PauseWindow::ShowQuitQuestion() {
 
 void PauseWindow::ShowOptions() {
     ShowOptionsPage([this] { ShowMain(); });
+    optionsShown = true;
+}
+
+void PauseWindow::ShowDifficulty() {
+    BuildDifficultyPage(*this, [this] { ShowMain(); });
     optionsShown = true;
 }
 

@@ -1,5 +1,6 @@
 // PauseWindow.h -- the window the level scene opens when play is paused:
-// "Resume ", "Options" and "Quit " (which asks first), and the options page.
+// "Resume ", "Difficulty", "Options" and "Quit " (which asks first), and the
+// difficulty and options pages.
 // It exists closed (small and invisible) until paused.
 #pragma once
 
@@ -16,6 +17,8 @@ public:
     void ShowMain();
     // The options page: full screen, audio, back.
     void ShowOptions();
+    // The difficulty page; the game stays paused behind it.
+    void ShowDifficulty();
     // "Quit " asks first: "Yes" leaves for the main menu, "No" comes back.
     void ShowQuitQuestion();
     // Opens to the paused size at the centre.
@@ -27,6 +30,6 @@ public:
     // or closes to match.
     void PauseKey(bool& paused);
 
-    bool optionsShown = false;  // the options page is displayed
+    bool optionsShown = false;  // the options or difficulty page is displayed
     bool questionShown = false; // "Do you want to leave the level?" is displayed
 };

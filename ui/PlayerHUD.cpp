@@ -1,11 +1,16 @@
 // PlayerHUD -- the health and special bars of the player.
 #include "ui/PlayerHUD.h"
+#include "core/Assists.h"
 #include "core/Runtime.h"
 #include "render/FontAtlas.h"
 #include "render/Resources.h"
 
 #include <algorithm>
 #include <string>
+
+namespace {
+constexpr float kAssistColor[3] = {1.0f, 0.85f, 0.4f}; // a warm gold, apart from the bars
+} // namespace
 
 // The bars start 30 units from the left edge, 25 and 40 units below the top,
 // in interface units, whatever the window's size.
@@ -66,6 +71,26 @@ void PlayerHUD::ShowDepth(int32_t depth) {
 }
 
 void PlayerHUD::DrawText(PostProcessor* postProcessor) {
+    // The mark follows the choices, also while paused (the pause window
+    // changes them).
+    const bool assisted = AnyAssist(CurrentChoices().assists);
+    if (assistMark && markSize != TextSprite::SizeFactor())
+        assistMark.reset(); // laid out again for the new text size
+    if (assisted && !assistMark) {
+        markSize = TextSprite::SizeFactor();
+        assistMark = std::make_unique<TextSprite>(FontAtlas::Shared(), "Assist");
+        assistMark->RebuildMesh();
+        // Right of the frame, on the line between the two bars.
+        assistMark->SetOffset(
+            {142.0f - halfWidth + assistMark->width * markSize / 2.0f, halfHeight - 32.0f});
+        for (int i = 0; i < 3; ++i)
+            assistMark->color[i] = kAssistColor[i];
+        assistMark->Layout({0.0f, 0.0f}, {1.0f, 1.0f}, 0.8f);
+    } else if (!assisted) {
+        assistMark.reset();
+    }
     if (depthText)
         depthText->Draw(postProcessor);
+    if (assistMark)
+        assistMark->Draw(postProcessor);
 }

@@ -29,7 +29,8 @@ struct PlayerHUD {
     // Shows "Depth n" under the bars (the endless mode's levels cleared);
     // a negative depth hides it.
     void ShowDepth(int32_t depth);
-    // The HUD's text into the post-processor's overlay.
+    // The HUD's text (the depth, the assist mark) into the post-processor's
+    // overlay.
     void DrawText(PostProcessor* postProcessor);
 
     static constexpr float kLowHealth = 0.2f; // health at or below: pulse
@@ -43,4 +44,8 @@ struct PlayerHUD {
     bool aiming = false;
     Sprite2D frame;                        // "ui_playerhud_frame.png"
     std::unique_ptr<TextSprite> depthText; // null until a depth is shown
+    // "Assist" right of the frame while an assist makes the game easier
+    // than Normal; null otherwise.
+    std::unique_ptr<TextSprite> assistMark;
+    float markSize = 1.0f; // the text size the mark was laid out for
 };

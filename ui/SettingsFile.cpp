@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/UserFiles.h"
 #include "engine/QNSystem.h"
+#include "ui/DifficultyPage.h"
 #include "world/EndlessRun.h"
 
 #include <cstdio>
@@ -57,6 +58,8 @@ void LoadSettingsFile() {
     runtime.scaling = s.scaling;
     runtime.vsync = s.vsync;
     Controls::Current().bindings = s.controls;
+    CurrentChoices() = {s.assists, s.comfort};
+    ApplyChoices();
     EndlessRun::Current().seed = s.endlessSeed >= 0
                                      ? std::optional<uint32_t>(static_cast<uint32_t>(s.endlessSeed))
                                      : std::nullopt;
@@ -76,6 +79,8 @@ bool SaveSettingsFile() {
     s.scaling = runtime.scaling;
     s.vsync = runtime.vsync;
     s.controls = Controls::Current().bindings;
+    s.assists = CurrentChoices().assists;
+    s.comfort = CurrentChoices().comfort;
     if (EndlessRun::Current().seed)
         s.endlessSeed = *EndlessRun::Current().seed;
     std::string error;

@@ -10,6 +10,7 @@
 #include "render/FontAtlas.h"
 #include "render/Resources.h"
 #include "render/Sprite2D.h"
+#include "ui/Layout.h"
 #include "ui/Options.h"
 #include "ui/UIText.h"
 
@@ -80,7 +81,8 @@ void Window::Open(std::function<void()> onOpened, const Vec2& toPosition, const 
     RemoveFloatTweens(&contentOpacity);
     AddVec2Tween(
         &position.x, toPosition.x, toPosition.y, 2, [this] { busy = false; }, 0.8f);
-    AddVec2Tween(&size.x, toSize.x, toSize.y, 2, nullptr, 0.8f);
+    // Sizes are given for the normal text size; larger text widens them.
+    AddVec2Tween(&size.x, WidenForText(toSize.x), toSize.y, 2, nullptr, 0.8f);
     const float color[4] = {toBackground.r, toBackground.g, toBackground.b, toBackground.a};
     AddColorTween(background, color, 2, nullptr, 1.2f);
     AddVec2Tween(&contentScale.x, scale, scale, 2, std::move(onOpened), 1.4f);

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ TEST_F(DialogueBoxTest, PortraitsSlideIntoTheirCornersAndLinesStandBesideThem) {
     EXPECT_NEAR(line->boxPosition.y, bottom + 45.0f + line->targetHeight / 2, 0.01f);
     EXPECT_FLOAT_EQ(line->Opacity(), 1.0f);
     EXPECT_FLOAT_EQ(line->boxTop->GetScale().x, Dialog::kBoxWidth);
+    // The speaker's name stands over the box's top edge, from its left.
+    const std::string said(line->speaker.text.begin(), line->speaker.text.end());
+    EXPECT_FALSE(said.empty()) << "the right-hand speaker is named";
+    EXPECT_GT(line->speaker.GetPosition().y, line->boxTop->GetPosition().y);
+    EXPECT_LT(line->speaker.GetPosition().x - line->speaker.width / 2.0f,
+              line->boxPosition.x - Dialog::kBoxWidth / 2.0f + 20.0f);
+    EXPECT_FLOAT_EQ(line->speaker.color[3], line->Opacity());
     Draw();
 
     // A press pushes it up and brings the next, beside the left portrait.
@@ -159,7 +167,30 @@ TEST_F(DialogueBoxTest, AConversationWithoutALeftPortraitPlacesLeftLinesOnTheCor
     EXPECT_NEAR(chats->shownLine->boxPosition.x, left + Dialog::kBoxWidth / 2, 0.01f);
     EXPECT_NEAR(chats->shownLine->boxPosition.y,
                 -Runtime::Get().UIHalfExtent().y + chats->shownLine->targetHeight / 2, 0.01f);
+    EXPECT_TRUE(chats->shownLine->speaker.text.empty()) << "no portrait, no one to name";
     Draw();
+}
+
+TEST_F(DialogueBoxTest, LargerTextWidensTheBoxAndALineSetBeforeTheChangeFollowsIt) {
+    Load("grown", R"(<c>
+        <lhs texture="portrait_scout.png" frames="8" frameDelay="0.18" width="96" height="96"/>
+        <dialog side="left">Three rooms east, then down the long stair past the guards.</dialog>
+        </c>)");
+    const float normalHeight = chats->chats["grown"]->lines[0]->targetHeight;
+    // Set at the normal size, shown after the player chose 150 %.
+    TextSprite::SizeFactor() = 1.5f;
+    chats->Start("grown");
+    Frames(75);
+    const Dialog* line = chats->shownLine;
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->boxWidth, 1.5f * Dialog::kBoxWidth);
+    EXPECT_FLOAT_EQ(std::fabs(line->boxTop->GetScale().x), 1.5f * Dialog::kBoxWidth);
+    EXPECT_FLOAT_EQ(line->GetScale().x, 1.5f) << "the text at its size";
+    EXPECT_GT(line->targetHeight, normalHeight);
+    EXPECT_LE(line->width, line->boxWidth) << "the wrapped text stays in its box";
+    EXPECT_EQ(std::string(line->speaker.text.begin(), line->speaker.text.end()), "Scout");
+    Draw();
+    TextSprite::SizeFactor() = 1.0f;
 }
 
 TEST_F(DialogueBoxTest, AConversationWithNoLinesFadesItsPortraitsInAndOut) {

@@ -70,6 +70,25 @@ TEST_F(ChatScriptTest, AFileWithBothPortraitsAndItsLines) {
         EXPECT_EQ(script.lines[i].side, sides[i]) << i;
 }
 
+TEST_F(ChatScriptTest, EachSideNamesItsSpeakerByItsNameOrItsPortrait) {
+    ASSERT_TRUE(Read(R"(<conversation>
+        <lhs texture="portrait_blade.png" frames="4" frameDelay="0.25" width="96" height="96"/>
+        <rhs name=" Old Tam " texture="portrait_quartermaster.png" frames="4" frameDelay="0.2"
+             width="80" height="90"/>
+        <dialog side="right">Steel first.</dialog>
+    </conversation>)"));
+    EXPECT_EQ(script.portraits[0].name, "Old Tam") << "a name given wins";
+    EXPECT_EQ(script.portraits[1].name, "Blade") << "otherwise the portrait names him";
+    const std::pair<const char*, const char*> images[] = {
+        {"portrait_scout.png", "Scout"},
+        {"packs/mine/portrait_old_smith.png", "Old smith"},
+        {"quartermaster.png", "Quartermaster"},
+        {"", ""},
+    };
+    for (const auto& [image, name] : images)
+        EXPECT_EQ(SpeakerFromImage(image), name) << image;
+}
+
 TEST_F(ChatScriptTest, TheFirstLineWithoutASideSpeaksFromTheLeft) {
     ASSERT_TRUE(Read("<c><dialog>One.</dialog><dialog>Two.</dialog></c>"));
     ASSERT_EQ(script.lines.size(), 2u);

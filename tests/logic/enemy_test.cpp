@@ -3,15 +3,19 @@
 // gunners, paths, the floating bar, hits, deaths and the reward, corpses;
 // the heavy's armour, slash, brace and rare shot; the biohazard trooper's
 // shots and grenades; gates, the dash and deflection with real enemies.
+#include "core/Assists.h"
 #include "core/Circle2D.h"
+#include "core/Notices.h"
 #include "core/Runtime.h"
 #include "core/Tween.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
 #include "entities/BasicEnemy.h"
 #include "entities/BiohazardEnemy.h"
+#include "entities/Captions.h"
 #include "entities/Gate.h"
 #include "entities/HeavyEnemy.h"
+#include "entities/HitFeel.h"
 #include "entities/Player.h"
 #include "entities/Projectile.h"
 #include "entities/ProjectilePool.h"
@@ -22,11 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,6 +350,23 @@ TEST_F(EnemyTest, TheBarShowsUntilThreeSecondsAfterTheLastHit) {
     EXPECT_EQ(soldier->healthBar.tint[3], 0.0f);
 }
 
+TEST_F(EnemyTest, AHitFlashesWhiteOrWithFlashesReducedOnlyGlows) {
+    auto* soldier = Spawn<BasicEnemy>(Vec2{0.0f, 0.0f}, false);
+    PlaceBlade({-300.0f, 0.0f});
+    Frames(2);
+    soldier->ChangeHealth(-0.1f, blade.get());
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0], kHitFlashBrightness);
+    Frames(30);
+    CurrentChoices().comfort.reducedFlashes = true;
+    soldier->ChangeHealth(-0.1f, blade.get());
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0],
+                    1.0f + (kHitFlashBrightness - 1.0f) * kSoftFlashShare);
+    Frame();
+    EXPECT_FLOAT_EQ(soldier->sprite->tint[0], 1.0f + (kHitFlashBrightness - 1.0f) * kSoftFlashShare)
+        << "and stays soft while it lasts";
+    CurrentChoices() = {};
+}
+
 TEST_F(EnemyTest, AHitHurtsAndTheSoldierRecovers) {
     auto* soldier = Spawn<BasicEnemy>(Vec2{0.0f, 0.0f}, false);
     PlaceBlade({-300.0f, 0.0f});
@@ -606,6 +627,35 @@ TEST_F(EnemyTest, TheBiohazardShootsEveryThreeSecondsAndThrowsEveryFive) {
     EXPECT_GE(grenadeFrames[1] - grenadeFrames[0], 300);
     for (size_t i = 1; i < bulletFrames.size(); ++i)
         EXPECT_GE(bulletFrames[i] - bulletFrames[i - 1], 110) << "at least 2 s apart";
+}
+
+TEST_F(EnemyTest, WithCaptionsOnShotsAndGrenadesAreWrittenWithTheirSide) {
+    ClearNotices();
+    Spawn<BiohazardEnemy>(Vec2{0.0f, 0.0f});
+    PlaceBlade({-300.0f, 0.0f});
+    ASSERT_GT(FramesUntilShot(300), 0);
+    EXPECT_TRUE(Notices().empty()) << "captions are off unless chosen";
+    CurrentChoices().comfort.captions = true;
+    ASSERT_GT(FramesUntilShot(600, ProjectileGrenade), 0);
+    Seconds(3.0f); // and the next shot
+    std::vector<std::string> shown;
+    for (const Notice& n : Notices())
+        shown.push_back(n.text);
+    // The soldier stands right of Blade.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "[Gunshot, right]"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "[Grenade thrown, right]"), shown.end());
+    EXPECT_FLOAT_EQ(Notices().front().secondsLeft, kCaptionSeconds);
+    CurrentChoices() = {};
+    ClearNotices();
+
+    struct Case {
+        Vec2 from;
+        const char* text;
+    };
+    for (const Case c : {Case{{-200.0f, 0.0f}, "[Teleport, left]"},
+                         Case{{10.0f, 300.0f}, "[Teleport]"}, // straight above
+                         Case{{90.0f, -40.0f}, "[Teleport, right]"}})
+        EXPECT_EQ(CaptionText("Teleport", c.from, {0.0f, 0.0f}), c.text);
 }
 
 // ---------------------------------------------------------------------------

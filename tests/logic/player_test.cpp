@@ -2,6 +2,7 @@
 // the sectors a slash reaches, deflection, the aimed dash in slowed time,
 // tints, idling, death and the HUD it keeps informed.
 #include "core/AssetManifest.h"
+#include "core/Assists.h"
 #include "core/Circle2D.h"
 #include "core/Runtime.h"
 #include "engine/QNGraphics.h"
@@ -94,6 +95,7 @@ protected:
         room.push_back(player.get());
     }
     void TearDown() override {
+        CurrentChoices() = {};
         LevelServices::current = nullptr;
         Runtime::Get().clock.Restore();
         Runtime::Get().clock.hitStops = true;
@@ -542,6 +544,59 @@ TEST_F(PlayerTest, AimingNeedsAQuarterOfSpecial) {
         }
         Frames(120);
     }
+}
+
+TEST_F(PlayerTest, TheAssistsDecideWhatABlowTakesAndWhatTheDashCosts) {
+    Assists& assists = CurrentChoices().assists;
+    assists = PresetAssists(Preset::Story);
+    player->ChangeHealth(-0.4f, nullptr);
+    EXPECT_FLOAT_EQ(player->health, 0.9f) << "a quarter of the blow";
+    EXPECT_FLOAT_EQ(level.shownHealth.back(), 0.9f);
+    assists = PresetAssists(Preset::Hard);
+    player->ChangeHealth(-0.4f, nullptr);
+    EXPECT_FLOAT_EQ(player->health, 0.3f) << "half again";
+    assists.invincible = true;
+    player->ChangeHealth(-1.0f, nullptr);
+    EXPECT_FLOAT_EQ(player->health, 0.3f);
+    EXPECT_FALSE(player->IsDead());
+    player->ChangeHealth(0.2f, nullptr);
+    EXPECT_FLOAT_EQ(player->health, 0.5f) << "healing still heals";
+
+    // Free slow motion: an empty reserve aims and dashes, and spends nothing.
+    assists = Assists{};
+    assists.freeSlowMotion = true;
+    player->ChangeSpecial(-1.0f);
+    level.cursor = {-100.0f, 0.0f};
+    QNInputInjectKey(QN_VK_LSHIFT, true);
+    Frames(3);
+    EXPECT_LT(Game::Instance().timeScale, 1.0f);
+    Tap(QN_VK_LBUTTON);
+    QNInputInjectKey(QN_VK_LSHIFT, false);
+    EXPECT_EQ(player->state, PlayerDash);
+    EXPECT_FLOAT_EQ(player->special, 0.0f);
+}
+
+TEST_F(PlayerTest, AToggledAimStaysOnFromOnePressToTheNextOrToTheDash) {
+    CurrentChoices().assists.aimToggle = true;
+    level.cursor = {-100.0f, 0.0f};
+    Game& game = Game::Instance();
+    Tap(QN_VK_LSHIFT);
+    Frames(20);
+    EXPECT_LT(game.timeScale, 0.2f) << "aiming with nothing held";
+    EXPECT_GT(player->ghost->tint[3], 0.0f);
+    Tap(QN_VK_LSHIFT);
+    Frames(60);
+    EXPECT_GT(game.timeScale, 0.99f) << "a second press ends the aim";
+    EXPECT_FLOAT_EQ(player->special, 1.0f);
+
+    Tap(QN_VK_LSHIFT);
+    Frames(3);
+    Tap(QN_VK_LBUTTON);
+    EXPECT_EQ(player->state, PlayerDash);
+    Frames(120);
+    EXPECT_NE(player->state, PlayerDash);
+    EXPECT_GT(game.timeScale, 0.99f) << "the dash ends the aim";
+    EXPECT_FLOAT_EQ(player->special, 0.75f);
 }
 
 TEST_F(PlayerTest, ReleasingTheAimGivesTimeBackSmoothly) {

@@ -45,7 +45,7 @@ TEST_F(LevelWindowsTest, EscapePausesAndResumes) {
     EXPECT_TRUE(Frozen());
     WaitOpen(Pause());
     EXPECT_FLOAT_EQ(Pause().size.x, 100.0f);
-    EXPECT_FLOAT_EQ(Pause().size.y, 150.0f);
+    EXPECT_FLOAT_EQ(Pause().size.y, 180.0f);
     Seconds(0.5f); // the colour takes 1.2 s
     EXPECT_FLOAT_EQ(Pause().background[3], kWindowShade) << "opaque enough to read over a room";
     // The title stands inside the frame with room to spare.

@@ -75,6 +75,7 @@ press Down # "Continue", now that there is a save
 press Down # "Start new game"
 press Down # "Endless Mode"
 press Down # "Level packs"
+press Down # "Difficulty"
 press Down # "Options"
 press Down # "Credits"
 press Return

@@ -5,6 +5,7 @@
 // Every menu entry, question and HUD bar lands inside the picture and inside
 // its window's frame, checked on pictures of what the game presented. The
 // pictures are written to the build directory (docs/ keeps copies).
+#include "core/Assists.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNSystem.h"
 #include "entities/Player.h"
@@ -14,6 +15,7 @@
 #include "ui/ChatController.h"
 #include "ui/ControlsPage.h"
 #include "ui/Dialog.h"
+#include "ui/DifficultyPage.h"
 
 #include "program/UiDriver.h"
 #include "render/PostProcessor.h"
@@ -31,7 +33,15 @@ namespace {
 struct WindowSize {
     int width, height;
     ScreenScaling scaling = ScreenScaling::Smooth;
+    int textPercent = 100; // the player's text size
 };
+
+// "800x600", "800x600_pixelperfect", "800x600_text150".
+std::string SizeName(const WindowSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height) +
+           (size.scaling == ScreenScaling::PixelPerfect ? "_pixelperfect" : "") +
+           (size.textPercent != 100 ? "_text" + std::to_string(size.textPercent) : "");
+}
 
 // A picture the game saved of its window.
 struct Picture {
@@ -70,6 +80,8 @@ protected:
         // Smooth is what a file without the choice gives.
         if (size.scaling != ScreenScaling::Smooth)
             settings << " scaling=\"" << ScalingId(size.scaling) << "\"";
+        if (size.textPercent != 100)
+            settings << " textSize=\"" << size.textPercent / 100.0f << "\"";
         settings << "/>\n";
         Start(std::move(first), settings.str());
         // The largest picture is slow to draw in software: long frames (the
@@ -79,10 +91,13 @@ protected:
         ASSERT_EQ(QNGetWindowHeight(), size.height);
         ASSERT_EQ(Runtime::Get().scaling, size.scaling);
     }
+    void TearDown() override {
+        UiDriver::TearDown();
+        CurrentChoices() = {};
+        TextSprite::SizeFactor() = 1.0f;
+    }
     std::string Name(const std::string& page) const {
-        return "layout_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
-               (size.scaling == ScreenScaling::PixelPerfect ? "_pixelperfect" : "") + "_" + page +
-               ".png";
+        return "layout_" + SizeName(size) + "_" + page + ".png";
     }
     // Presents one more frame and reads back the picture saved of it.
     Picture Capture(const std::string& page) {
@@ -226,6 +241,19 @@ TEST_P(WindowSizesTest, TheMenuPagesFitTheScreen) {
     BuildControlsPage(w, [&w] { w.Back(); });
     Settle(w);
     ExpectTextsFit(w, Capture("controls"));
+
+    BuildComfortPage(w, [&w] { w.Back(); });
+    Settle(w);
+    ExpectTextsFit(w, Capture("comfort"));
+
+    // The widest lines the difficulty page can show.
+    CurrentChoices().assists = PresetAssists(Preset::Hard);
+    CurrentChoices().assists.gameSpeed = 0.6f;
+    CurrentChoices().assists.aimToggle = true;
+    BuildDifficultyPage(w, [&w] { w.Back(); });
+    Settle(w);
+    ExpectTextsFit(w, Capture("difficulty"));
+    CurrentChoices() = {};
 }
 
 TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
@@ -270,6 +298,11 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
     const Box hudFrame = SpriteBox(hud.frame);
     EXPECT_GT(page.top, hudFrame.bottom)
         << "the controls page " << page << " covers the HUD " << hudFrame;
+    level->pauseWindow->ShowDifficulty();
+    Settle(*level->pauseWindow);
+    ExpectTextsFit(*level->pauseWindow, Capture("pause_difficulty"));
+    Tap(QN_VK_ESCAPE); // back to the pause window's main page
+    Settle(*level->pauseWindow);
     Tap(QN_VK_ESCAPE);
     Wait(1.5f);
 
@@ -282,7 +315,7 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
     ASSERT_NE(chat.shownLine, nullptr);
     Picture talk = Capture("conversation");
     const Dialog& line = *chat.shownLine;
-    const Box box = ToWindow(line.boxPosition.x, line.boxPosition.y, Dialog::kBoxWidth / 2.0f,
+    const Box box = ToWindow(line.boxPosition.x, line.boxPosition.y, line.boxWidth / 2.0f,
                              line.boxHeight / 2.0f + Dialog::kCapHeight);
     EXPECT_TRUE(Inside(box, Screen())) << "line " << box;
     EXPECT_TRUE(Shows(talk, TextBox(line), Light)) << "the line is not on the picture";
@@ -426,13 +459,15 @@ TEST_F(ViewTest, ALitRoomLooksTheSameWithItsLightsDrawnTogether) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowSizesTest,
-    ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720}, WindowSize{3840, 2160},
-                      WindowSize{800, 600, ScreenScaling::PixelPerfect}),
-    [](const ::testing::TestParamInfo<WindowSize>& size) {
-        return std::to_string(size.param.width) + "x" + std::to_string(size.param.height) +
-               (size.param.scaling == ScreenScaling::PixelPerfect ? "_pixelperfect" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesTest,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720},
+                                           WindowSize{3840, 2160},
+                                           WindowSize{800, 600, ScreenScaling::PixelPerfect},
+                                           WindowSize{800, 600, ScreenScaling::Smooth, 150},
+                                           WindowSize{1280, 720, ScreenScaling::Smooth, 125},
+                                           WindowSize{1280, 720, ScreenScaling::Smooth, 150}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return SizeName(size.param);
+                         });
 
 } // namespace

@@ -61,6 +61,7 @@ start_new_game() {
 
 leave_level() {
     press Down # "Resume "
+    press Down # "Difficulty"
     press Down # "Options"
     press Down # "Quit "
     press Return
