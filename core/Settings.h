@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Controls.h"
+#include "core/GamePad.h"
 #include "core/ScreenScaling.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ struct Settings {
     // pixel-perfect; a file without it (every file from before the choice)
     // reads as smooth.
     ScreenScaling scaling = ScreenScaling::Smooth;
+    // How strongly the pad shakes on blows. Written only when not full; a
+    // file without it (every file from before the choice) reads as full.
+    RumbleStrength rumble = RumbleStrength::Full;
     // The player's controls: "bind" children for the actions rebound.
     Bindings controls = DefaultBindings();
 };
