@@ -61,6 +61,37 @@ void Centred(const Font& font, Image& img, const std::string& text, float pixels
     font.Draw(img, (img.width - width) / 2, baseline, text, pixels, colour, 0.4f);
 }
 
+// Letters of three by five pixels for the pads' small labels, drawn
+// `scale` times over with their top-left corner at (x, y).
+void Tiny(Image& img, int x, int y, const std::string& text, int scale, const Rgba& colour) {
+    static const struct {
+        char c;
+        const char* rows[5];
+    } kLetters[] = {
+        {'L', {"#..", "#..", "#..", "#..", "###"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+        {'B', {"##.", "#.#", "##.", "#.#", "##."}}, {'S', {".##", "#..", ".#.", "..#", "##."}},
+        {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+    };
+    for (const char c : text) {
+        for (const auto& letter : kLetters) {
+            if (letter.c != c)
+                continue;
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (letter.rows[row][col] == '#')
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                img.Put(x + col * scale + dx, y + row * scale + dy, colour);
+        }
+        x += 4 * scale;
+    }
+}
+
+// The width of `text` in those letters.
+int TinyWidth(const std::string& text, int scale) {
+    return text.empty() ? 0 : (static_cast<int>(text.size()) * 4 - 1) * scale;
+}
+
 // A pad button as its maker's pads show it, 16 x 16: the face buttons in the
 // family's colours and marks (the PlayStation shapes, the generic pad's
 // lit position), the shoulders, sticks, Start and Back lettered or drawn as
@@ -148,17 +179,17 @@ Image PadButtonImage(const Font& font, const PadCap& cap) {
     }
     const std::string name = PadButtonName(b, cap.family);
     if (b == PAD_LEFT_SHOULDER || b == PAD_RIGHT_SHOULDER) {
-        Plate(img, 3, 13, dark);
-        Centred(font, img, name.size() > 2 ? name.substr(0, 2) : name, 8, 11, light);
+        Plate(img, 1, 15, dark);
+        Tiny(img, (16 - TinyWidth(name, 2)) / 2, 3, name, 2, light);
         return img;
     }
     if (b == PAD_LEFT_THUMB || b == PAD_RIGHT_THUMB) {
         Disc(img, 8, 8, 7.5f, RgbaOf(70, 70, 82));
-        Disc(img, 8, 8, 5.0f, dark);
+        Disc(img, 8, 8, 5.5f, dark);
         const std::string text = cap.family == PadFamily::PlayStation ? name
                                  : b == PAD_LEFT_THUMB                ? "LS"
                                                                       : "RS";
-        Centred(font, img, text, 7, 11, light);
+        Tiny(img, (16 - TinyWidth(text, 1)) / 2, 6, text, 1, light);
         return img;
     }
     // Start and Back: a small plate, plus and minus on Nintendo's pads, three
