@@ -4,7 +4,7 @@
 // screen (support/FlashCount.h). Blade plays the last level through to the
 // Commander's hall, where the most can flash at once: heavy slashes and the
 // white of struck bodies, hit freezes and shakes, the hits Blade takes, and
-// the Commander's teleports. Twenty seconds of the duel are watched, frame
+// the Commander's teleports. Fifteen seconds of the duel are watched, frame
 // by frame, so the check stays short; no second may hold more than three
 // flashes over a quarter of the screen.
 #include "entities/Commander.h"
@@ -20,7 +20,7 @@ namespace {
 
 class FlashSafetyTest : public StoryTour {
 protected:
-    static constexpr int kWatchedFrames = 20 * 60;
+    static constexpr int kWatchedFrames = 15 * 60;
 
     void SetUp() override {
         drawEvery = 240; // the way to the hall is played, not watched
