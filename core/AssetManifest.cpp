@@ -160,6 +160,9 @@ std::vector<AssetImage> BuildImages() {
     // The prompts' lettered key caps (their names live as long as the game).
     for (const KeyCap& cap : KeyCaps())
         images.push_back(Flat(cap.file.c_str(), 1, 16, 16));
+    // The pads' buttons, each family as its maker draws them.
+    for (const PadCap& cap : PadCaps())
+        images.push_back(Flat(cap.file.c_str(), 1, 16, 16));
     return images;
 }
 

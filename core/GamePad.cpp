@@ -2,7 +2,9 @@
 #include "core/GamePad.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Pure helpers
@@ -73,6 +75,46 @@ uint32_t GamePad::HatToHundredthsOfDegrees(uint8_t hat) {
     }
 }
 
+float RumbleAmount(RumbleStrength strength) {
+    switch (strength) {
+    case RumbleStrength::Off:
+        return 0.0f;
+    case RumbleStrength::Low:
+        return 0.35f;
+    case RumbleStrength::Full:
+        break;
+    }
+    return 1.0f;
+}
+
+namespace {
+const struct {
+    RumbleStrength strength;
+    const char* id;
+    const char* name;
+} kRumbleNames[] = {{RumbleStrength::Off, "off", "Off"},
+                    {RumbleStrength::Low, "low", "Low"},
+                    {RumbleStrength::Full, "full", "Full"}};
+} // namespace
+
+const char* RumbleId(RumbleStrength strength) {
+    return kRumbleNames[static_cast<int32_t>(strength)].id;
+}
+
+const char* RumbleName(RumbleStrength strength) {
+    return kRumbleNames[static_cast<int32_t>(strength)].name;
+}
+
+bool RumbleFromId(const char* id, RumbleStrength& out) {
+    for (const auto& r : kRumbleNames) {
+        if (std::string(id) == r.id) {
+            out = r.strength;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Life cycle
 // ---------------------------------------------------------------------------
@@ -122,6 +164,7 @@ bool GamePad::ScanControllers() {
             controller = c;
             userIndex = static_cast<uint32_t>(i);
             deviceKind = PadController;
+            controllerType = static_cast<int32_t>(SDL_GameControllerGetType(c));
             currentXInput = ControllerState{};
             ReadController();
             previousXInput = currentXInput;
@@ -229,6 +272,7 @@ void GamePad::PollXInput(float dt) {
             previousXInput = currentXInput;
             currentXInput = scriptedController;
             deviceKind = PadController;
+            AdvanceRumble(dt);
         } else if (deviceKind == PadController) {
             deviceKind = PadNone;
         }
@@ -253,17 +297,24 @@ void GamePad::PollXInput(float dt) {
             currentXInput = ControllerState{};
             userIndex = 5;
             deviceKind = PadNone;
+            controllerType = 0;
             rumbling = false;
             return;
         }
         ReadController();
-        if (rumbling) {
-            rumbleTimer += dt;
-            if (rumbleTimer >= rumbleDuration) {
-                rumbling = false;
-                SDL_GameControllerRumble(controller, 0, 0, 0);
-            }
-        }
+        AdvanceRumble(dt);
+    }
+}
+
+void GamePad::AdvanceRumble(float dt) {
+    if (!rumbling)
+        return;
+    rumbleTimer += dt;
+    if (rumbleTimer >= rumbleDuration) {
+        rumbling = false;
+        rumbleAmount = 0.0f;
+        if (controller)
+            SDL_GameControllerRumble(controller, 0, 0, 0);
     }
 }
 
@@ -353,14 +404,16 @@ void GamePad::LeftStick(float* x, float* y) const {
     }
 }
 
-void GamePad::Rumble() {
-    if (deviceKind != PadController)
+void GamePad::Rumble(float amount) {
+    if (deviceKind != PadController || !(amount > 0.0f))
         return; // plain joysticks have no rumble here
     rumbleDuration = 0.2f;
     rumbleTimer = 0.0f;
     rumbling = true;
+    rumbleAmount = std::min(amount, 1.0f);
+    const auto speed = static_cast<uint16_t>(rumbleAmount * 65535.0f + 0.5f);
     if (controller)
-        SDL_GameControllerRumble(controller, 0xFFFF, 0xFFFF, 200);
+        SDL_GameControllerRumble(controller, speed, speed, 200);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,6 +423,9 @@ void GamePad::SetScripted(bool on) {
     scripted = on;
     scriptedKind = 2;
     deviceKind = PadNone;
+    controllerType = 0;
+    rumbling = false;
+    rumbleAmount = 0.0f;
     currentXInput = previousXInput = ControllerState{};
     currentJoystick = previousJoystick = JoystickState{};
 }

@@ -35,6 +35,15 @@ enum PadButton : uint16_t {
     PAD_Y = 0x8000,
 };
 
+// How strongly the pad shakes on blows: the player's choice in the options.
+enum class RumbleStrength : int32_t { Off, Low, Full };
+// The motors' share of full speed for a strength (0, a third, 1).
+float RumbleAmount(RumbleStrength strength);
+// "off", "low", "full" (the settings file), "Off", "Low", "Full" (the screen).
+const char* RumbleId(RumbleStrength strength);
+const char* RumbleName(RumbleStrength strength);
+bool RumbleFromId(const char* id, RumbleStrength& out);
+
 // A controller's state in the classic layout.
 struct ControllerState {
     uint32_t packetNumber = 0;
@@ -72,8 +81,9 @@ public:
     bool IsButtonHeld(uint16_t mask) const;
     // Left stick in -1..1 per axis, y up, after the dead zone.
     void LeftStick(float* x, float* y) const;
-    // A short full-strength rumble.
-    void Rumble();
+    // A short rumble: both motors at `amount` (0..1) of full speed; nothing
+    // at 0.
+    void Rumble(float amount = 1.0f);
 
     // Pure helpers, shared with the tests.
     static float ControllerAxis(int16_t value);
@@ -101,6 +111,11 @@ public:
     float directInputRetryTimer = 0.0f; // seconds without a pad
     float xInputRetryTimer = 0.0f;      // seconds without a pad
     int32_t deviceKind = PadNone;       // a PadDeviceKind
+    // SDL's type of the controller in use (SDL_GameControllerType: Xbox,
+    // PlayStation, Nintendo, ...); 0, unknown, for a joystick or none.
+    // Scripted pads set it themselves.
+    int32_t controllerType = 0;
+    float rumbleAmount = 0.0f; // the running rumble's strength, 0..1
 
 private:
     bool ScanControllers();
@@ -108,6 +123,7 @@ private:
     void OpenJoystick(int deviceIndex);
     void CloseJoystick();
     bool ReadJoystick();
+    void AdvanceRumble(float dt);
 
     _SDL_GameController* controller = nullptr;
     _SDL_Joystick* joystick = nullptr;

@@ -35,6 +35,37 @@ bool Runtime::Triggered(Action action) const {
            (b.key != 0 && QNInputCheckTriggered(b.key));
 }
 
+void Runtime::NoticeInputDevice() {
+    const int32_t kind = gamePad.deviceKind;
+    if (kind != noticedDevice) {
+        // Plugged in: the player picked it up. Unplugged: the keyboard.
+        padInUse = kind != PadNone;
+        noticedDevice = kind;
+    }
+    if (kind != PadNone) {
+        float x = 0.0f, y = 0.0f;
+        gamePad.LeftStick(&x, &y);
+        const ControllerState& c = gamePad.currentXInput;
+        if (gamePad.IsTriggered(0xFFFF) || x != 0.0f || y != 0.0f ||
+            (kind == PadController && c.leftTrigger > 30)) {
+            padInUse = true;
+            return;
+        }
+    }
+    int32_t dx = 0, dy = 0;
+    QNInputGetCursorPositionDelta(&dx, &dy);
+    if (dx != 0 || dy != 0) {
+        padInUse = false;
+        return;
+    }
+    for (int key = 1; key < 256; ++key) {
+        if (QNInputCheckTriggered(static_cast<uint8_t>(key))) {
+            padInUse = false;
+            return;
+        }
+    }
+}
+
 bool Runtime::AnyKeyHeld() const {
     if (gamePad.IsTriggered(0xFFFF))
         return true;

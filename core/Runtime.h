@@ -10,6 +10,7 @@
 #include "core/Controls.h"
 #include "core/GameClock.h"
 #include "core/GamePad.h"
+#include "core/PromptGlyphs.h"
 #include "core/RunChance.h"
 #include "core/ScreenScaling.h"
 #include "core/Vec2.h"
@@ -30,6 +31,16 @@ public:
     bool Triggered(Action action) const;
     // Any pad button pressed this frame, or any key or mouse button down.
     bool AnyKeyHeld() const;
+    // Notes which device the player used last, once a frame after the pad
+    // is read: a pad button, stick or trigger makes the pad the one in use;
+    // a key, a mouse button or the pointer moving makes it the keyboard. A
+    // pad turning up counts as the pad being used; a pad unplugged leaves
+    // the keyboard.
+    void NoticeInputDevice();
+    // Prompts and control lists name the inputs of the device in use.
+    bool PadInUse() const { return padInUse && gamePad.deviceKind != PadNone; }
+    // The family of the pad in use (generic for a joystick).
+    PadFamily PadFamilyInUse() const { return PadFamilyOfType(gamePad.controllerType); }
     // Cursor with the origin at the screen centre, y up, render units: the
     // window's pointer through the picture's place in the window.
     Vec2 CursorToScreen() const;
@@ -77,12 +88,15 @@ public:
     bool fullscreen = true;
     float toggleCooldown = 0.0f; // seconds since the last toggle; grows with scaled time
     bool vsync = false;          // from the settings: present on the vertical blank
+    RumbleStrength rumble = RumbleStrength::Full; // how the pad shakes on blows
+    bool padInUse = false;                        // the pad was used last (see NoticeInputDevice)
     // True (and the cooldown restarts) when a toggle may act now: at most
     // once per second.
     bool TakeToggle();
 
 private:
     Runtime() = default;
+    int32_t noticedDevice = PadNone; // the pad kind seen at the last notice
 };
 
 // The interface layout's own screen, render pixels.

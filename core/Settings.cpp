@@ -205,6 +205,10 @@ bool ReadSettings(const std::string& path, Settings& out, std::vector<std::strin
     if (const char* text = e->Attribute("scaling"); text && !ScalingFromId(text, out.scaling))
         problems.Add(std::string("scaling \"") + text +
                      "\" is neither pixelperfect nor smooth: read as smooth");
+    out.rumble = RumbleStrength::Full;
+    if (const char* text = e->Attribute("rumble"); text && !RumbleFromId(text, out.rumble))
+        problems.Add(std::string("rumble \"") + text +
+                     "\" is none of off, low and full: read as full");
     out.endlessSeed = -1;
     if (const char* text = e->Attribute("endlessSeed")) {
         int64_t seed = -1;
@@ -263,6 +267,8 @@ std::string FormatSettings(const Settings& s) {
         e->SetAttribute("vsync", 1);
     if (s.scaling != ScreenScaling::Smooth)
         e->SetAttribute("scaling", ScalingId(s.scaling));
+    if (s.rumble != RumbleStrength::Full)
+        e->SetAttribute("rumble", RumbleId(s.rumble));
     WriteChoices(e, s);
     // Only what differs from the defaults.
     const Bindings defaults = DefaultBindings();

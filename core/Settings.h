@@ -6,6 +6,7 @@
 #include "core/Assists.h"
 #include "core/AtomicFile.h"
 #include "core/Controls.h"
+#include "core/GamePad.h"
 #include "core/ScreenScaling.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ struct Settings {
     // pixel-perfect; a file without it (every file from before the choice)
     // reads as smooth.
     ScreenScaling scaling = ScreenScaling::Smooth;
+    // How strongly the pad shakes on blows. Written only when not full; a
+    // file without it (every file from before the choice) reads as full.
+    RumbleStrength rumble = RumbleStrength::Full;
     // The player's controls: "bind" children for the actions rebound.
     Bindings controls = DefaultBindings();
     // The difficulty and the comfort choices. Each is written only when it

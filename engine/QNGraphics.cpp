@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stb/stb_image_write.h>
 #include <unistd.h>
+#include <utility>
 
 float gQNWinMinX = 0.0f, gQNWinMaxX = 0.0f, gQNWinMinY = 0.0f, gQNWinMaxY = 0.0f;
 
@@ -53,6 +54,7 @@ struct GraphicsState {
     GLuint streamBuffer = 0; // QNGfxDrawColoredTriangles' vertices, refilled each draw
     uint32_t stagingCount = 0;
     std::string capturePath;
+    QNFrameWatcher frameWatcher;
 };
 
 GraphicsState GFX;
@@ -345,6 +347,12 @@ void QNGfxEnd() {
         else
             std::fprintf(stderr, "GRAPHICS: could not save %s\n", GFX.capturePath.c_str());
         GFX.capturePath.clear();
+    }
+    if (GFX.frameWatcher) {
+        int32_t w = 0, h = 0;
+        QNGfxGetDrawableSize(&w, &h);
+        const std::vector<unsigned char> pixels = QNGfxReadPixels(0, 0, w, h);
+        GFX.frameWatcher(pixels.data(), w, h);
     }
     glFinish();
     if (SDL_Window* window = QNSysGetWindowHandle())
@@ -821,6 +829,10 @@ std::vector<unsigned char> QNGfxReadPixels(int32_t x, int32_t y, int32_t width, 
     for (int32_t r = 0; r < height; ++r)
         std::memcpy(&topDown[r * row], &bottomUp[(height - 1 - r) * row], row);
     return topDown;
+}
+
+void QNGfxWatchFrames(QNFrameWatcher watcher) {
+    GFX.frameWatcher = std::move(watcher);
 }
 
 void QNGfxRequestCapture(const std::string& pngPath) {

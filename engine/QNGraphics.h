@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,12 @@ std::vector<unsigned char> QNGfxReadPixels(int32_t x, int32_t y, int32_t width, 
 // Saves the frame about to be presented as an opaque PNG at the next
 // QNGfxEnd.
 void QNGfxRequestCapture(const std::string& pngPath);
+// While set, called at every QNGfxEnd with the frame about to be presented
+// (RGBA, rows top first, the drawable's size): for checks that watch every
+// frame the player sees. An empty function stops it.
+using QNFrameWatcher =
+    std::function<void(const unsigned char* rgba, int32_t width, int32_t height)>;
+void QNGfxWatchFrames(QNFrameWatcher watcher);
 // Writes RGBA pixels (rows top first) as a PNG; false on failure.
 bool QNGfxWritePNG(const std::string& path, const unsigned char* rgba, int32_t width,
                    int32_t height);

@@ -25,8 +25,23 @@ BlowFeel FeelOf(Blow blow) {
     return {0.0f, 0.0f};
 }
 
+float RumbleOf(Blow blow) {
+    switch (blow) {
+    case Blow::BladeHurt:
+    case Blow::Explosion:
+        return 1.0f;
+    case Blow::HeavyHit:
+    case Blow::Kill:
+        return 0.6f;
+    default:
+        return 0.0f; // light blows are felt on the screen only
+    }
+}
+
 void FeelBlow(int32_t roomId, Blow blow) {
     const BlowFeel feel = FeelOf(blow);
+    Runtime& runtime = Runtime::Get();
+    runtime.gamePad.Rumble(RumbleOf(blow) * RumbleAmount(runtime.rumble));
     if (feel.hold > 0.0f)
         Runtime::Get().clock.HitStop(feel.hold);
     if (feel.trauma > 0.0f && LevelServices::current)

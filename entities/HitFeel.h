@@ -24,8 +24,12 @@ struct BlowFeel {
 
 // What each blow does; light hits freeze briefly and never shake.
 BlowFeel FeelOf(Blow blow);
+// How hard the pad shakes for a blow at full rumble (0..1): hits taken and
+// heavy blows only.
+float RumbleOf(Blow blow);
 // Gives a blow landed in room `roomId` its weight: the game's clock holds
-// still and the room's view shakes.
+// still, the room's view shakes and the pad rumbles as strongly as the
+// player chose.
 void FeelBlow(int32_t roomId, Blow blow);
 
 // The struck body shows white for this long (game seconds).

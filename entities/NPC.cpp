@@ -156,16 +156,22 @@ void NPC::UpdatePrompt(float dt, GameObject* parent) {
     }
     if (promptGlyph) {
         // The glyph names the input of the device in use: the key the
-        // player bound to talking (a character with an input of its own
-        // keeps its picture).
-        if (interactInput == kTalkInput && !promptGlyph->textures.empty()) {
-            const uint8_t key = Controls::Current().Get(Action::Talk).key;
-            if (key != promptKey) {
-                promptGlyph->textures[0] = Resources::GetTexture(KeyPromptImage(key), true);
-                promptKey = key;
+        // player bound to talking, or that pad button as the pad's maker
+        // draws it (a character with an input of its own keeps its pictures).
+        const Runtime& runtime = Runtime::Get();
+        if (interactInput == kTalkInput && promptGlyph->textures.size() >= 2) {
+            const Binding& talk = Controls::Current().Get(Action::Talk);
+            if (talk.key != promptKey) {
+                promptGlyph->textures[0] = Resources::GetTexture(KeyPromptImage(talk.key), true);
+                promptKey = talk.key;
+            }
+            const std::string pad = PadPromptImage(talk.pad, runtime.PadFamilyInUse());
+            if (pad != promptPad) {
+                promptGlyph->textures[1] = Resources::GetTexture(pad, true);
+                promptPad = pad;
             }
         }
-        promptGlyph->SetAnimation(Runtime::Get().gamePad.deviceKind != PadNone ? 1 : 0);
+        promptGlyph->SetAnimation(runtime.PadInUse() ? 1 : 0);
         promptGlyph->SetPosition(at);
         promptGlyph->SetScale(promptScale * kPromptGlyphSize);
         std::copy(promptTint, promptTint + 4, promptGlyph->tint);

@@ -78,7 +78,8 @@ public:
     Vec2 promptScale{0.0f, 0.0f};        // 0 hidden, 1 full size
     float promptTint[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     bool promptUp = false;
-    uint8_t promptKey = QN_VK_E; // the talk key the glyph shows
+    uint8_t promptKey = QN_VK_E;               // the talk key the glyph shows
+    std::string promptPad = "popup_joy_x.png"; // the pad button's picture it shows
 
 protected:
     // Puts the body at position with size (mirrored when flip), with a

@@ -149,6 +149,7 @@ bool Game::RunFrame() {
         gamePad.PollXInput(dt);
     if (gamePad.deviceKind != PadController)
         gamePad.PollDirectInput(dt);
+    Runtime::Get().NoticeInputDevice();
     if (Runtime::Get().Triggered(Action::Screenshot))
         QNGfxRequestCapture(NextScreenshotPath());
     QNGfxEnd(); // presents the frame

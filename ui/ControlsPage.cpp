@@ -2,6 +2,7 @@
 #include "ui/ControlsPage.h"
 
 #include "core/Controls.h"
+#include "core/PromptGlyphs.h"
 #include "core/Runtime.h"
 #include "engine/QNInput.h"
 #include "ui/SettingsFile.h"
@@ -46,6 +47,11 @@ void SetText(UIText* text, const std::string& value, float left, float y) {
     PlaceLeft(text, left, y);
 }
 
+// A pad button named as the pad plugged in prints it.
+std::string PadName(uint16_t button) {
+    return PadButtonName(button, Runtime::Get().PadFamilyInUse());
+}
+
 bool AnythingHeld() {
     for (int key = 1; key < 256; ++key) {
         if (QNInputCheckCurr(static_cast<uint8_t>(key)))
@@ -67,7 +73,7 @@ struct Page {
         for (int32_t i = 0; i < kActionCount; ++i) {
             const Binding& b = controls.Get(static_cast<Action>(i));
             SetText(keys[static_cast<size_t>(i)], KeyLabel(b.key), kKeyLeft, RowY(i));
-            SetText(pads[static_cast<size_t>(i)], PadLabel(b.pad), kPadLeft, RowY(i));
+            SetText(pads[static_cast<size_t>(i)], PadName(b.pad), kPadLeft, RowY(i));
         }
     }
     void Say(const std::string& text, bool warning) {
@@ -119,8 +125,8 @@ struct Page {
         }
         for (const uint16_t button : PadButtons()) {
             if (Runtime::Get().gamePad.IsTriggered(button)) {
-                const std::string was = PadLabel(controls.Get(gCapture.action).pad);
-                Finish(controls.BindPad(gCapture.action, button), PadLabel(button), was);
+                const std::string was = PadName(controls.Get(gCapture.action).pad);
+                Finish(controls.BindPad(gCapture.action, button), PadName(button), was);
                 return;
             }
         }

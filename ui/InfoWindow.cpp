@@ -47,11 +47,12 @@ bool InfoWindow::CloseAllOpen() {
     return closed;
 }
 
-std::vector<std::pair<std::string, std::string>> InfoWindow::ControlRows(bool pad) {
+std::vector<std::pair<std::string, std::string>> InfoWindow::ControlRows(bool pad,
+                                                                         PadFamily family) {
     // The player's own controls, as the options' controls page sets them.
     const Controls& c = Controls::Current();
     const auto key = [&c](Action a) { return KeyLabel(c.Get(a).key); };
-    const auto button = [&c](Action a) { return PadLabel(c.Get(a).pad); };
+    const auto button = [&c, family](Action a) { return PadButtonName(c.Get(a).pad, family); };
     if (!pad)
         return {
             {"Move", key(Action::MoveUp) + " " + key(Action::MoveLeft) + " " +
@@ -75,22 +76,31 @@ std::vector<std::pair<std::string, std::string>> InfoWindow::ControlRows(bool pa
                            " " + button(Action::MoveDown) + " " + button(Action::MoveRight)},
         {"Light slash", button(Action::LightSlash)},
         {"Heavy slash", button(Action::HeavySlash)},
-        {"Aim a dash", "Hold " + button(Action::Aim) + " or LT, point"},
+        {"Aim a dash",
+         "Hold " + button(Action::Aim) + " or " + PadAimTriggerName(family) + ", point"},
         {"Dash",
          button(Action::LightSlash) + " or " + button(Action::HeavySlash) + " while aiming"},
         {"Talk, use", button(Action::Talk)},
-        {"Next line", "Hold A"},
+        {"Next line", "Hold " + PadButtonName(PAD_A, family)},
         {"Pause", button(Action::Pause)},
     };
 }
 
-void InfoWindow::FillControls(bool pad) {
+int32_t InfoWindow::DeviceInUse() {
+    const Runtime& runtime = Runtime::Get();
+    return runtime.PadInUse() ? 1 + static_cast<int32_t>(runtime.PadFamilyInUse()) : 0;
+}
+
+void InfoWindow::FillControls(int32_t device) {
     FadeOutElements();
+    listedDevice = device;
+    const bool pad = device > 0;
+    const auto family = static_cast<PadFamily>(pad ? device - 1 : 0);
     const float left = -openSize.x / 2.0f;
     float y = openSize.y / 2.0f - 20.0f;
     AddText("Controls", {0.0f, y}, {0.1f, 0.1f});
     y -= 24.0f;
-    for (const auto& row : ControlRows(pad)) {
+    for (const auto& row : ControlRows(pad, family)) {
         // Two columns, each left-aligned (a text is placed by its centre).
         AddText(row.first, {left + kMargin + TextAdvance(row.first) / 2.0f, y});
         AddText(row.second, {left + kColumn + TextAdvance(row.second) / 2.0f, y});
@@ -101,11 +111,8 @@ void InfoWindow::FillControls(bool pad) {
 }
 
 void InfoWindow::Open() {
-    if (type == "Controls") {
-        const int32_t device = Runtime::Get().gamePad.deviceKind;
-        FillControls(device != PadNone);
-        listedDevice = device;
-    }
+    if (type == "Controls")
+        FillControls(DeviceInUse());
     open = true;
     Window::Open(nullptr, {0.0f, 0.0f}, openSize, kShade, 1.0f, 1.0f);
 }
@@ -117,12 +124,10 @@ void InfoWindow::Close() {
 
 void InfoWindow::Update(float dt) {
     if (open && type == "Controls") {
-        // Plugging a pad in (or out) while the list shows rewrites it.
-        const int32_t device = Runtime::Get().gamePad.deviceKind;
-        if ((device != PadNone) != (listedDevice != PadNone)) {
-            FillControls(device != PadNone);
-            listedDevice = device;
-        }
+        // Taking up the pad (or the keyboard) while the list shows
+        // rewrites it.
+        if (const int32_t device = DeviceInUse(); device != listedDevice)
+            FillControls(device);
     }
     Window::Update(dt);
 }

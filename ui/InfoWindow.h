@@ -5,6 +5,8 @@
 // "Close" button (or when the character closes it).
 #pragma once
 
+#include "core/PromptGlyphs.h"
+
 #include "entities/CharacterWindow.h"
 #include "ui/Window.h"
 
@@ -34,15 +36,20 @@ public:
     void Draw() override;
 
     // The rows of the controls list for the keyboard and mouse (pad false)
-    // or the pad: what to do, then how, with the player's current inputs.
-    static std::vector<std::pair<std::string, std::string>> ControlRows(bool pad);
+    // or a pad of `family`: what to do, then how, with the player's current
+    // inputs named as that family prints them.
+    static std::vector<std::pair<std::string, std::string>>
+    ControlRows(bool pad, PadFamily family = PadFamily::Generic);
 
     std::string type;
     Vec2 openSize;
     PostProcessor* postProcessor; // not owned
     bool open = false;
-    int32_t listedDevice = -1; // the pad kind the list was written for; -1: none yet
+    // The device the list was written for: 0 the keyboard, 1 + the family
+    // for a pad; -1: none yet.
+    int32_t listedDevice = -1;
 
 private:
-    void FillControls(bool pad);
+    static int32_t DeviceInUse();
+    void FillControls(int32_t device);
 };

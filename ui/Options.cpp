@@ -107,6 +107,20 @@ std::string ScalingLabel() {
     return std::string("Scaling: ") + ScalingName(Runtime::Get().scaling);
 }
 
+void StepRumble(int32_t step) {
+    Runtime& runtime = Runtime::Get();
+    const int32_t now = static_cast<int32_t>(runtime.rumble);
+    // A press goes round the three; Left and Right stop at the ends.
+    const int32_t next = step == 0 ? (now + 1) % 3 : std::clamp(now + step, 0, 2);
+    runtime.rumble = static_cast<RumbleStrength>(next);
+    // The pad tells the new strength at once.
+    runtime.gamePad.Rumble(RumbleAmount(runtime.rumble));
+}
+
+std::string RumbleLabel() {
+    return std::string("Rumble: ") + RumbleName(Runtime::Get().rumble);
+}
+
 int32_t VolumeClickStep(const UIText& line, const Vec2& cursor) {
     const Vec2 at = line.GetPosition();
     const Vec2 extent = line.GetSize();
@@ -151,34 +165,39 @@ std::string EffectsVolumeLabel() {
 
 void BuildOptionsPage(Window& window, std::function<void()> close) {
     window.FadeOutElements();
-    window.AddText("Options", {0.0f, 115.0f}, {kTitleGrow, kTitleGrow});
-    AddLabelledButton(window, 84.5f, FullScreenLabel, ToggleFullScreen);
-    AddLabelledButton(window, 60.5f, AudioLabel, ToggleMute);
-    AddStepLine(window, 36.5f, MusicVolumeLabel, StepMusicVolume);
-    AddStepLine(window, 12.5f, EffectsVolumeLabel, StepEffectsVolume);
-    AddLabelledButton(window, -11.5f, VSyncLabel, ToggleVSync);
-    AddLabelledButton(window, -35.5f, ScalingLabel, ToggleScaling);
+    window.AddText("Options", {0.0f, 127.0f}, {kTitleGrow, kTitleGrow});
+    AddLabelledButton(window, 96.5f, FullScreenLabel, ToggleFullScreen);
+    AddLabelledButton(window, 72.5f, AudioLabel, ToggleMute);
+    AddStepLine(window, 48.5f, MusicVolumeLabel, StepMusicVolume);
+    AddStepLine(window, 24.5f, EffectsVolumeLabel, StepEffectsVolume);
+    AddLabelledButton(window, 0.5f, VSyncLabel, ToggleVSync);
+    AddLabelledButton(window, -23.5f, ScalingLabel, ToggleScaling);
     window.AddButton(
-        "Comfort", {0.0f, -59.5f},
+        "Comfort", {0.0f, -47.5f},
         [&window, close] {
             BuildComfortPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
+    UIText* rumble = AddLabelledButton(window, -71.5f, RumbleLabel, [] { StepRumble(0); });
+    rumble->onAdjust = [rumble](int32_t by) {
+        StepRumble(by);
+        Relabel(rumble, RumbleLabel);
+    };
     window.AddButton(
-        "Controls", {0.0f, -83.5f},
+        "Controls", {0.0f, -95.5f},
         [&window, close] {
             BuildControlsPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
     // Leaving the page keeps the choices at once (a failed write is shown).
     window.AddButton(
-        "Close Options", {0.0f, -107.5f},
+        "Close Options", {0.0f, -119.5f},
         [back = std::move(close)] {
             SaveSettingsFile();
             if (back)
                 back();
         },
         false);
-    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 294.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
+    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 318.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
                 1.0f);
 }

@@ -33,6 +33,10 @@ std::string VSyncLabel();
 void ToggleScaling();
 // "Scaling: Pixel-perfect", "Scaling: Smooth".
 std::string ScalingLabel();
+// The pad's rumble: 0 (a press) goes round off, low and full; -1 and +1
+// step down and up, stopping at the ends. The pad shows the new strength.
+void StepRumble(int32_t step);
+std::string RumbleLabel();
 
 // Steps the music or effects level by `step` tenths, stopping at silent and
 // full. What plays follows at once; an effects change sounds its new level.

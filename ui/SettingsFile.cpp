@@ -57,6 +57,7 @@ void LoadSettingsFile() {
     runtime.windowHeight = s.height;
     runtime.scaling = s.scaling;
     runtime.vsync = s.vsync;
+    runtime.rumble = s.rumble;
     Controls::Current().bindings = s.controls;
     CurrentChoices() = {s.assists, s.comfort};
     ApplyChoices();
@@ -78,6 +79,7 @@ bool SaveSettingsFile() {
     s.height = runtime.windowHeight;
     s.scaling = runtime.scaling;
     s.vsync = runtime.vsync;
+    s.rumble = runtime.rumble;
     s.controls = Controls::Current().bindings;
     s.assists = CurrentChoices().assists;
     s.comfort = CurrentChoices().comfort;

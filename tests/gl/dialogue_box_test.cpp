@@ -418,6 +418,7 @@ TEST_F(DialogueBoxTest, TheControlsWindowListsTheInputsOfTheDeviceInUse) {
     Runtime::Get().gamePad.InjectController(pad);
     for (int i = 0; i < 30; ++i) {
         Runtime::Get().gamePad.PollXInput(kFrame);
+        Runtime::Get().NoticeInputDevice(); // as the game does every frame
         UpdateTweens(kFrame, 1.0f);
         controls.Update(kFrame);
     }

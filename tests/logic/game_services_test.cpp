@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,52 @@ TEST(HitFeelTest, HeavierBlowsWeighMoreAndLightHitsNeverShake) {
         EXPECT_GT(FeelOf(b).trauma, 0.0f);
     // Blade's own hurt shakes but does not hold the game: he must react.
     EXPECT_EQ(FeelOf(Blow::BladeHurt).hold, 0.0f);
+}
+
+// Hits taken and heavy blows shake the pad, as strongly as the player chose;
+// light blows and a rumble turned off leave it still.
+TEST(HitFeelTest, HitsTakenAndHeavyBlowsRumbleThePadAsChosen) {
+    Runtime& runtime = Runtime::Get();
+    GamePad& pad = runtime.gamePad;
+    pad.SetScripted(true);
+    pad.InjectController(ControllerState{});
+    pad.PollXInput(0.0f);
+    const struct {
+        RumbleStrength strength;
+        Blow blow;
+        bool rumbles;
+    } cases[] = {
+        {RumbleStrength::Full, Blow::BladeHurt, true},
+        {RumbleStrength::Full, Blow::HeavyHit, true},
+        {RumbleStrength::Full, Blow::Kill, true},
+        {RumbleStrength::Full, Blow::LightHit, false},
+        {RumbleStrength::Low, Blow::BladeHurt, true},
+        {RumbleStrength::Low, Blow::HeavyHit, true},
+        {RumbleStrength::Off, Blow::BladeHurt, false},
+        {RumbleStrength::Off, Blow::HeavyHit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(RumbleName(c.strength)) + " blow " +
+                     std::to_string(static_cast<int>(c.blow)));
+        runtime.rumble = c.strength;
+        pad.PollXInput(1.0f); // any rumble before has run out
+        ASSERT_FALSE(pad.rumbling);
+        FeelBlow(0, c.blow);
+        EXPECT_EQ(pad.rumbling, c.rumbles);
+        if (c.rumbles) {
+            EXPECT_FLOAT_EQ(pad.rumbleAmount, RumbleOf(c.blow) * RumbleAmount(c.strength));
+            // A short rumble: it stops by itself within a quarter second.
+            pad.PollXInput(0.25f);
+            EXPECT_FALSE(pad.rumbling);
+        }
+    }
+    // Low is gentler than full, and taking a hit is felt at least as hard as
+    // landing a heavy blow.
+    EXPECT_LT(RumbleAmount(RumbleStrength::Low), RumbleAmount(RumbleStrength::Full));
+    EXPECT_GE(RumbleOf(Blow::BladeHurt), RumbleOf(Blow::HeavyHit));
+    runtime.rumble = RumbleStrength::Full;
+    runtime.clock.Restore();
+    pad.SetScripted(false);
 }
 
 } // namespace

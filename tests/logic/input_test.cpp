@@ -1,10 +1,13 @@
 // Keyboard snapshots, virtual-key mapping and the game pad's mappings.
 #include "core/GamePad.h"
+#include "core/PromptGlyphs.h"
+#include "core/Runtime.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -151,6 +154,88 @@ TEST(GamePadMappingTest, TriggeredIsANewPressOfAnyMaskBit) {
     pad.PollXInput(0.016f);
     EXPECT_EQ(pad.deviceKind, 2) << "unplugged";
     EXPECT_FALSE(pad.IsTriggered(0xFFFF));
+}
+
+// Prompts and lists name the inputs of the device the player used last: a
+// pad turning up, its buttons, stick and trigger make it the pad; a key or
+// the pointer moving make it the keyboard, and so does unplugging the pad.
+TEST_F(ScriptedInputTest, TheDeviceInUseIsTheOneUsedLast) {
+    Runtime& rt = Runtime::Get();
+    GamePad& pad = rt.gamePad;
+    pad.SetScripted(true);
+    const auto frame = [&](ControllerState s) {
+        pad.InjectController(s);
+        QNInputUpdate();
+        pad.PollXInput(1.0f / 60.0f);
+        rt.NoticeInputDevice();
+        return rt.PadInUse();
+    };
+    QNInputUpdate();
+    rt.NoticeInputDevice();
+    EXPECT_FALSE(rt.PadInUse()) << "no pad";
+    ControllerState rest;
+    EXPECT_TRUE(frame(rest)) << "a pad plugged in is taken up";
+    QNInputInjectKey(QN_VK_E, true);
+    EXPECT_FALSE(frame(rest)) << "a key";
+    QNInputInjectKey(QN_VK_E, false);
+    EXPECT_FALSE(frame(rest)) << "the keyboard stays in use with nothing pressed";
+    ControllerState a = rest;
+    a.buttons = PAD_A;
+    EXPECT_TRUE(frame(a)) << "a button";
+    EXPECT_TRUE(frame(rest)) << "the pad stays in use when let go";
+    QNInputInjectCursor(40, 30);
+    EXPECT_FALSE(frame(rest)) << "the pointer moved";
+    ControllerState stick = rest;
+    stick.thumbLX = 20000;
+    EXPECT_TRUE(frame(stick)) << "the stick";
+    QNInputInjectKey(QN_VK_W, true);
+    EXPECT_FALSE(frame(rest));
+    QNInputInjectKey(QN_VK_W, false);
+    ControllerState trigger = rest;
+    trigger.leftTrigger = 200;
+    EXPECT_TRUE(frame(trigger)) << "the aiming trigger";
+    pad.InjectNone();
+    QNInputUpdate();
+    pad.PollXInput(1.0f / 60.0f);
+    rt.NoticeInputDevice();
+    EXPECT_FALSE(rt.PadInUse()) << "unplugged";
+    pad.SetScripted(false);
+}
+
+// Each controller type shows its maker's buttons: the family follows SDL's
+// type, and every family has its own picture for every button.
+TEST(PadGlyphsTest, EachControllerTypeShowsItsFamilysButtons) {
+    const struct {
+        SDL_GameControllerType type;
+        PadFamily family;
+        const char* talk;  // the picture of the default talk button (X)
+        const char* cross; // the name of the bottom face button
+    } cases[] = {
+        {SDL_CONTROLLER_TYPE_XBOX360, PadFamily::Xbox, "popup_pad_xbox_x.png", "A"},
+        {SDL_CONTROLLER_TYPE_XBOXONE, PadFamily::Xbox, "popup_pad_xbox_x.png", "A"},
+        {SDL_CONTROLLER_TYPE_PS4, PadFamily::PlayStation, "popup_pad_playstation_x.png", "Cross"},
+        {SDL_CONTROLLER_TYPE_PS5, PadFamily::PlayStation, "popup_pad_playstation_x.png", "Cross"},
+        {SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO, PadFamily::Nintendo, "popup_pad_nintendo_x.png",
+         "A"},
+        {SDL_CONTROLLER_TYPE_UNKNOWN, PadFamily::Generic, "popup_pad_generic_x.png", "A"},
+        {SDL_CONTROLLER_TYPE_VIRTUAL, PadFamily::Generic, "popup_pad_generic_x.png", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.talk);
+        EXPECT_EQ(PadFamilyOfType(c.type), c.family);
+        EXPECT_EQ(PadPromptImage(PAD_X, c.family), c.talk);
+        EXPECT_EQ(PadButtonName(PAD_A, c.family), c.cross);
+    }
+    EXPECT_EQ(PadButtonName(PAD_START, PadFamily::PlayStation), "Options");
+    EXPECT_EQ(PadButtonName(PAD_LEFT_SHOULDER, PadFamily::Nintendo), "L");
+    EXPECT_EQ(PadAimTriggerName(PadFamily::PlayStation), "L2");
+    // No pad button: the plain cap, never a missing picture.
+    EXPECT_EQ(PadPromptImage(0, PadFamily::Xbox), kPlainKeyCap);
+    std::set<std::string> files;
+    for (const PadCap& cap : PadCaps())
+        files.insert(cap.file);
+    EXPECT_EQ(files.size(), static_cast<size_t>(kPadFamilyCount) * PadButtons().size())
+        << "one picture per family and button";
 }
 
 } // namespace

@@ -140,6 +140,10 @@ TEST(SettingsTest, WhatIsNotTakenFromTheFileIsTold) {
          "scaling=\"stretched\"/>",
          true,
          {"scaling \"stretched\" is neither pixelperfect nor smooth: read as smooth"}},
+        {"<settings volume=\"1\" muted=\"0\" fullscreen=\"1\" width=\"800\" height=\"600\" "
+         "rumble=\"loud\"/>",
+         true,
+         {"rumble \"loud\" is none of off, low and full: read as full"}},
         {"<settings volume=\"1\" muted=\"0\" fullscreen=\"1\" width=\"800\" height=\"600\">"
          "<bind action=\"fly\" key=\"q\"/><bind action=\"aim\" key=\"nokey\" pad=\"z9\"/>"
          "</settings>",
@@ -178,9 +182,9 @@ TEST(SettingsTest, VerticalSyncIsWrittenOnlyWhenOn) {
               "height=\"600\" musicVolume=\"1\" effectsVolume=\"1\" vsync=\"1\"/>\n");
 }
 
-// A file from before the choice reads as smooth and is written back as it
-// was; pixel-perfect is kept by name.
-TEST(SettingsTest, TheScalingIsWrittenOnlyWhenPixelPerfect) {
+// A file from before the choices reads as smooth and full rumble and is
+// written back as it was; pixel-perfect, low and off are kept by name.
+TEST(SettingsTest, TheScalingAndTheRumbleAreWrittenOnlyAwayFromTheirDefaults) {
     ScratchGameDir dir;
     Settings s;
     const std::string older = "<settings volume=\"1\" muted=\"0\" fullscreen=\"0\" width=\"800\" "
@@ -195,6 +199,16 @@ TEST(SettingsTest, TheScalingIsWrittenOnlyWhenPixelPerfect) {
     Settings back;
     ASSERT_TRUE(ReadSettings("settings.xml", back));
     EXPECT_EQ(back.scaling, ScreenScaling::PixelPerfect);
+    EXPECT_EQ(s.rumble, RumbleStrength::Full);
+    for (const auto& [strength, id] :
+         {std::pair{RumbleStrength::Off, "off"}, std::pair{RumbleStrength::Low, "low"}}) {
+        s.rumble = strength;
+        ASSERT_TRUE(WriteSettings("settings.xml", s));
+        EXPECT_NE(dir.Read("settings.xml").find(std::string(" rumble=\"") + id + "\""),
+                  std::string::npos);
+        ASSERT_TRUE(ReadSettings("settings.xml", back));
+        EXPECT_EQ(back.rumble, strength);
+    }
 }
 
 TEST(SettingsTest, VolumeOutsideItsRangeIsBroughtBack) {

@@ -185,6 +185,21 @@ protected:
         }
         return best;
     }
+    // Fights every enemy of the room but the Commander, nearest first: a
+    // dash while the blue lasts and the line is clear, otherwise heavy
+    // slashes from beside it.
+    void ClearRoom() {
+        int rounds = 0;
+        while (Enemy* next = NearestNonCommander()) {
+            ASSERT_LT(++rounds, 60)
+                << "room " << RoomOf() << ": an enemy at " << next->GetPosition().x << ", "
+                << next->GetPosition().y << " will not fall";
+            const bool dashed = Blade().special >= Player::dashCost && DashThrough(next, 300);
+            if (!dashed && !next->IsDead())
+                CutDown(next, 900, nullptr, true);
+            ++fights;
+        }
+    }
     // Walks up to every character of the room that talks and talks to it.
     // The characters that spoke by themselves are heard already.
     void TalkToCharacters() {
@@ -231,4 +246,5 @@ protected:
 
     bool refilling = false;
     int refills = 0; // stations used
+    int fights = 0;  // enemies gone after
 };

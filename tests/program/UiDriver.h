@@ -11,6 +11,7 @@
 #include "engine/QNSystem.h"
 #include "game/Game.h"
 #include "render/FadeTransition.h"
+#include "scenes/LevelScene.h"
 #include "scenes/Scene.h"
 #include "support/TestSupport.h"
 #include "ui/UIText.h"
@@ -42,6 +43,16 @@ protected:
         g.Init();
         PointAt(-300.0f, -170.0f); // out of every menu's way
         g.RunFrame();
+    }
+    // Starts the first story level (no save) and waits out its fade-in;
+    // the level scene, or null when it did not start.
+    LevelScene* StartFirstLevel() {
+        Game::Instance().levels = LevelCatalogue("levels.xml");
+        Start([] { return new LevelScene(); });
+        LevelScene* level = Current<LevelScene>();
+        if (level)
+            Seconds(0.6f);
+        return level;
     }
     void TearDown() override {
         if (QNSysDoesWindowExist())

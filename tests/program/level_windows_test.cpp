@@ -14,11 +14,8 @@ namespace {
 class LevelWindowsTest : public UiDriver {
 protected:
     void SetUp() override {
-        Game::Instance().levels = LevelCatalogue("levels.xml"); // no save: the first level
-        Start([] { return new LevelScene(); });
-        level = Current<LevelScene>();
+        level = StartFirstLevel();
         ASSERT_NE(level, nullptr) << Game::Instance().lastError;
-        Seconds(0.6f); // faded in
     }
     PauseWindow& Pause() const { return *level->pauseWindow; }
     DeathWindow& Death() const { return *level->deathWindow; }

@@ -120,21 +120,6 @@ protected:
         betweenBlows = [this] { return RefillWhenLow(); };
     }
 
-    // Fights every enemy of the room but the Commander, nearest first: a
-    // dash while the blue lasts and the line is clear, otherwise heavy
-    // slashes from beside it.
-    void ClearRoom() {
-        int rounds = 0;
-        while (Enemy* next = NearestNonCommander()) {
-            ASSERT_LT(++rounds, 60)
-                << "room " << RoomOf() << ": an enemy at " << next->GetPosition().x << ", "
-                << next->GetPosition().y << " will not fall";
-            const bool dashed = Blade().special >= Player::dashCost && DashThrough(next, 300);
-            if (!dashed && !next->IsDead())
-                CutDown(next, 900, nullptr, true);
-            ++fights;
-        }
-    }
     // Everything a room asks of Blade, the first time he enters it.
     void PlayRoom() {
         const int32_t room = RoomOf();
@@ -197,7 +182,6 @@ protected:
 
     std::set<int32_t> played;          // rooms entered and played
     std::vector<std::string> pictures; // one per room, in the order entered
-    int fights = 0;                    // enemies gone after
 };
 
 TEST_P(PlaythroughTest, BladePlaysTheLevelFromItsStartToItsExit) {

@@ -10,6 +10,7 @@
 #include "engine/QNSystem.h"
 #include "entities/Player.h"
 #include "game/Game.h"
+#include "render/FontAtlas.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenu.h"
 #include "ui/ChatController.h"
@@ -178,8 +179,36 @@ protected:
     // Text, even the grey of an entry that cannot be chosen, on the dark
     // windows.
     static bool Light(const unsigned char* c) { return c[0] > 70 && c[1] > 70 && c[2] > 70; }
+    // Window pixels per render pixel of the picture.
+    static float PictureScale() {
+        const Runtime& rt = Runtime::Get();
+        return static_cast<float>(rt.PictureInWindow().height) /
+               static_cast<float>(rt.screenHeight);
+    }
+    // How many window pixels tall the text's capital letters are drawn: the
+    // rows of the font's "H" at the text's own scale, through the interface
+    // scale and the picture's scale.
+    static float LetterHeight(const TextSprite& t) {
+        const FontAtlas* font = FontAtlas::Shared();
+        const FontAtlas::Glyph* capital = font ? font->Find('H') : nullptr;
+        if (!capital)
+            return 0.0f;
+        return static_cast<float>(capital->rows) * std::fabs(t.GetScale().y) *
+               Runtime::Get().uiScale * PictureScale();
+    }
+    // Handheld screens of 1280 x 800 and larger ask for no text under 9
+    // pixels high: the capitals of every line reach that.
+    void ExpectReadable(const TextSprite& t) const {
+        if (size.height < 800)
+            return;
+        const std::string text(t.text.begin(), t.text.end());
+        if (text.find_first_not_of(" ") == std::string::npos)
+            return;
+        EXPECT_GE(LetterHeight(t), 9.0f) << '"' << text << "\" is drawn too small to read";
+    }
     // Every text line of the window inside the screen and inside the
-    // window's frame, drawn where it is said to be.
+    // window's frame, drawn where it is said to be (and at 1280 x 800 and
+    // up, tall enough to read).
     void ExpectTextsFit(const Window& w, const Picture& p) {
         const Box frame = WindowBox(w);
         ASSERT_TRUE(Inside(frame, Screen())) << "window " << frame;
@@ -193,6 +222,7 @@ protected:
             const Box b = TextBox(*t);
             EXPECT_TRUE(Inside(b, frame)) << '"' << text << "\" " << b << " runs past " << frame;
             EXPECT_TRUE(Shows(p, b, Light)) << '"' << text << "\" is not on the picture";
+            ExpectReadable(*t);
         }
         EXPECT_GT(lines, 0);
     }
@@ -319,6 +349,7 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
                              line.boxHeight / 2.0f + Dialog::kCapHeight);
     EXPECT_TRUE(Inside(box, Screen())) << "line " << box;
     EXPECT_TRUE(Shows(talk, TextBox(line), Light)) << "the line is not on the picture";
+    ExpectReadable(line);
     for (const Portrait& portrait : chat.portraits) {
         if (portrait.textures.empty())
             continue;
@@ -352,8 +383,7 @@ protected:
         const Runtime& rt = Runtime::Get();
         const Vec2 middle = rt.ScreenToWindow(level.player->GetPosition() -
                                               level.currentRoom->camera.GetPosition());
-        const float scale =
-            static_cast<float>(rt.PictureInWindow().height) / static_cast<float>(rt.screenHeight);
+        const float scale = PictureScale();
         // 60 render pixels round him hold all of him and little else.
         const int reach = static_cast<int>(60.0f * scale);
         int top = -1, bottom = -1;
@@ -386,8 +416,8 @@ TEST_F(ViewTest, EveryWindowSeesTheWorldAtOneZoom) {
     const ScreenScaling whole = ScreenScaling::PixelPerfect;
     for (const WindowSize at :
          {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{800, 600, whole},
-          WindowSize{1920, 1080}, WindowSize{1920, 1080, whole}, WindowSize{3840, 2160},
-          WindowSize{3840, 2160, whole}}) {
+          WindowSize{1280, 800}, WindowSize{1920, 1080}, WindowSize{1920, 1080, whole},
+          WindowSize{3840, 2160}, WindowSize{3840, 2160, whole}}) {
         SCOPED_TRACE(std::to_string(at.width) + "x" + std::to_string(at.height) + " " +
                      ScalingName(at.scaling));
         int32_t usableWidth = 0, usableHeight = 0;
@@ -461,7 +491,7 @@ TEST_F(ViewTest, ALitRoomLooksTheSameWithItsLightsDrawnTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesTest,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720},
-                                           WindowSize{3840, 2160},
+                                           WindowSize{1280, 800}, WindowSize{3840, 2160},
                                            WindowSize{800, 600, ScreenScaling::PixelPerfect},
                                            WindowSize{800, 600, ScreenScaling::Smooth, 150},
                                            WindowSize{1280, 720, ScreenScaling::Smooth, 125},

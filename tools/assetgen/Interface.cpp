@@ -3,6 +3,8 @@
 #include "Output.h"
 #include "Text.h"
 
+#include "core/Controls.h"
+#include "core/GamePad.h"
 #include "core/PromptGlyphs.h"
 
 #include <cmath>
@@ -28,6 +30,188 @@ void Panel(Image& img, int x0, int y0, int x1, int y1, const Rgba& fill) {
                 c = (x - x0 < y1 - 1 - y) ? kGold : kGoldDark;
             img.Put(x, y, c);
         }
+}
+
+// A filled disc of radius r round (cx, cy) in pixel centres, with an ink rim.
+void Disc(Image& img, float cx, float cy, float r, const Rgba& fill) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            if (d < r)
+                img.Put(x, y, d > r - 1.0f ? kInk : fill);
+        }
+}
+
+// A rounded plate over rows y0..y1 and the whole width, with an ink rim.
+void Plate(Image& img, int y0, int y1, const Rgba& fill) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const bool corner = (x == 0 || x == img.width - 1) && (y == y0 || y == y1 - 1);
+            if (corner)
+                continue;
+            const bool edge = x == 0 || x == img.width - 1 || y == y0 || y == y1 - 1;
+            img.Put(x, y, edge ? kInk : fill);
+        }
+}
+
+// Letters centred on the picture at `pixels` high, baseline at `baseline`.
+void Centred(const Font& font, Image& img, const std::string& text, float pixels, int baseline,
+             const Rgba& colour) {
+    const int width = font.Measure(text, pixels);
+    font.Draw(img, (img.width - width) / 2, baseline, text, pixels, colour, 0.4f);
+}
+
+// Letters of three by five pixels for the pads' small labels, drawn
+// `scale` times over with their top-left corner at (x, y).
+void Tiny(Image& img, int x, int y, const std::string& text, int scale, const Rgba& colour) {
+    static const struct {
+        char c;
+        const char* rows[5];
+    } kLetters[] = {
+        {'L', {"#..", "#..", "#..", "#..", "###"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+        {'B', {"##.", "#.#", "##.", "#.#", "##."}}, {'S', {".##", "#..", ".#.", "..#", "##."}},
+        {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+    };
+    for (const char c : text) {
+        for (const auto& letter : kLetters) {
+            if (letter.c != c)
+                continue;
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (letter.rows[row][col] == '#')
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                img.Put(x + col * scale + dx, y + row * scale + dy, colour);
+        }
+        x += 4 * scale;
+    }
+}
+
+// The width of `text` in those letters.
+int TinyWidth(const std::string& text, int scale) {
+    return text.empty() ? 0 : (static_cast<int>(text.size()) * 4 - 1) * scale;
+}
+
+// A pad button as its maker's pads show it, 16 x 16: the face buttons in the
+// family's colours and marks (the PlayStation shapes, the generic pad's
+// lit position), the shoulders, sticks, Start and Back lettered or drawn as
+// the family prints them, the D-pad with the pressed arm lit.
+Image PadButtonImage(const Font& font, const PadCap& cap) {
+    Image img(16, 16);
+    const Rgba dark = RgbaOf(44, 44, 54);
+    const Rgba light = RgbaOf(236, 236, 240);
+    const uint16_t b = cap.button;
+    const bool face = b == PAD_A || b == PAD_B || b == PAD_X || b == PAD_Y;
+    if (face) {
+        const int index = b == PAD_A ? 0 : b == PAD_B ? 1 : b == PAD_X ? 2 : 3;
+        switch (cap.family) {
+        case PadFamily::Xbox: {
+            const Rgba colours[4] = {RgbaOf(110, 200, 80), RgbaOf(235, 80, 70),
+                                     RgbaOf(70, 140, 240), RgbaOf(245, 200, 60)};
+            Disc(img, 8, 8, 7.5f, dark);
+            Centred(font, img, PadId(b), 11, 12, colours[index]);
+            break;
+        }
+        case PadFamily::PlayStation: {
+            Disc(img, 8, 8, 7.5f, dark);
+            const Rgba colours[4] = {RgbaOf(130, 175, 245), RgbaOf(245, 95, 105),
+                                     RgbaOf(235, 140, 210), RgbaOf(90, 215, 175)};
+            const Rgba c = colours[index];
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const float px = x + 0.5f - 8, py = y + 0.5f - 8;
+                    bool on = false;
+                    if (index == 0) // cross
+                        on = (std::fabs(px - py) < 1.1f || std::fabs(px + py) < 1.1f) &&
+                             std::fabs(px) < 4.2f && std::fabs(py) < 4.2f;
+                    else if (index == 1) // circle
+                        on = std::fabs(std::hypot(px, py) - 3.6f) < 0.9f;
+                    else if (index == 2) // square
+                        on = std::max(std::fabs(px), std::fabs(py)) < 4.0f &&
+                             std::max(std::fabs(px), std::fabs(py)) > 2.4f;
+                    else { // triangle, point up
+                        const float top = -4.0f, base = 3.0f;
+                        const float half = (py - top) * 0.62f;
+                        const bool inside = py > top && py < base && std::fabs(px) < half;
+                        const bool inner =
+                            py > top + 2.4f && py < base - 1.4f && std::fabs(px) < half - 1.9f;
+                        on = inside && !inner;
+                    }
+                    if (on)
+                        img.Put(x, y, c);
+                }
+            break;
+        }
+        case PadFamily::Nintendo:
+            Disc(img, 8, 8, 7.5f, light);
+            Centred(font, img, PadId(b), 11, 12, RgbaOf(40, 40, 50));
+            break;
+        case PadFamily::Generic: {
+            // Four dots in a diamond, the button's own place lit.
+            Disc(img, 8, 8, 7.5f, dark);
+            const float at[4][2] = {{8, 12}, {12, 8}, {4, 8}, {8, 4}}; // south east west north
+            for (int i = 0; i < 4; ++i)
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (std::hypot(x + 0.5f - at[i][0], y + 0.5f - at[i][1]) < 1.9f)
+                            img.Put(x, y,
+                                    i == index ? RgbaOf(255, 200, 60) : RgbaOf(120, 120, 130));
+            break;
+        }
+        }
+        return img;
+    }
+    if (b == PAD_UP || b == PAD_DOWN || b == PAD_LEFT || b == PAD_RIGHT) {
+        // The D-pad's cross, the pressed arm lit.
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 15; ++x) {
+                const bool arm = (x >= 5 && x <= 10) || (y >= 5 && y <= 10);
+                if (!arm)
+                    continue;
+                const bool rim = x == 1 || x == 14 || y == 1 || y == 14 ||
+                                 ((x == 5 || x == 10) && (y < 5 || y > 10)) ||
+                                 ((y == 5 || y == 10) && (x < 5 || x > 10));
+                const bool lit = (b == PAD_UP && y < 5) || (b == PAD_DOWN && y > 10) ||
+                                 (b == PAD_LEFT && x < 5) || (b == PAD_RIGHT && x > 10);
+                img.Put(x, y, rim ? kInk : lit ? RgbaOf(255, 200, 60) : dark);
+            }
+        return img;
+    }
+    const std::string name = PadButtonName(b, cap.family);
+    if (b == PAD_LEFT_SHOULDER || b == PAD_RIGHT_SHOULDER) {
+        Plate(img, 1, 15, dark);
+        Tiny(img, (16 - TinyWidth(name, 2)) / 2, 3, name, 2, light);
+        return img;
+    }
+    if (b == PAD_LEFT_THUMB || b == PAD_RIGHT_THUMB) {
+        Disc(img, 8, 8, 7.5f, RgbaOf(70, 70, 82));
+        Disc(img, 8, 8, 5.5f, dark);
+        const std::string text = cap.family == PadFamily::PlayStation ? name
+                                 : b == PAD_LEFT_THUMB                ? "LS"
+                                                                      : "RS";
+        Tiny(img, (16 - TinyWidth(text, 1)) / 2, 6, text, 1, light);
+        return img;
+    }
+    // Start and Back: a small plate, plus and minus on Nintendo's pads, three
+    // lines (the menu) and two frames (the view) on the others.
+    Disc(img, 8, 8, 7.5f, dark);
+    const bool start = b == PAD_START;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool on = false;
+            if (cap.family == PadFamily::Nintendo)
+                on = (y >= 7 && y <= 8 && x >= 4 && x <= 11) ||
+                     (start && x >= 7 && x <= 8 && y >= 4 && y <= 11);
+            else if (start)
+                on = x >= 4 && x <= 11 && (y == 5 || y == 8 || y == 11);
+            else
+                on = ((x == 4 || x == 9) && y >= 5 && y <= 10) ||
+                     ((y == 5 || y == 10) && x >= 4 && x <= 9) ||
+                     ((x == 11) && y >= 7 && y <= 12) || ((y == 12) && x >= 6 && x <= 11);
+            if (on)
+                img.Put(x, y, light);
+        }
+    return img;
 }
 
 void PutLe16(std::vector<uint8_t>& b, uint32_t v) {
@@ -416,6 +600,8 @@ void MakeWidgets(Output& out, const Font& font) {
             }
         font.Draw(pad, 4, 12, "X", 11, RgbaOf(255, 255, 255), 0.4f);
         out.FlatImage("popup_joy_x.png", pad);
+        for (const PadCap& button : PadCaps())
+            out.FlatImage(button.file, PadButtonImage(font, button));
     }
     { // Dialogue box: a parchment-dark panel in three stretchable parts.
         const Rgba fill = RgbaOf(22, 20, 30, 0.88f);
