@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
-constexpr uint16_t kFormat = 1;
+constexpr uint16_t kFormat = 2;
 constexpr uint8_t kFrameRecord = 'F';
 constexpr uint8_t kCheckpointRecord = 'C';
 constexpr uint8_t kEndRecord = 'E';
@@ -203,6 +203,12 @@ std::vector<uint8_t> EncodeReplayHead(const ReplayStart& start) {
     }
     out.F32(start.health);
     out.F32(start.special);
+    const Assists& a = start.assists;
+    out.F32(a.damageTaken);
+    out.F32(a.gameSpeed);
+    out.U8((a.invincible ? 1 : 0) | (a.freeSlowMotion ? 2 : 0) | (a.aimToggle ? 4 : 0));
+    out.U8(static_cast<uint8_t>(start.shake));
+    out.F32(start.textSize);
     out.U32(Crc(0, bytes.data(), bytes.size()));
     return bytes;
 }
@@ -344,6 +350,16 @@ bool ParseReplay(const uint8_t* data, size_t size, Replay& out, std::string& err
     }
     start.health = in.F32();
     start.special = in.F32();
+    Assists& a = start.assists;
+    a.damageTaken = in.F32();
+    a.gameSpeed = in.F32();
+    const uint8_t assists = in.U8();
+    a.invincible = (assists & 1) != 0;
+    a.freeSlowMotion = (assists & 2) != 0;
+    a.aimToggle = (assists & 4) != 0;
+    const uint8_t shake = in.U8();
+    start.shake = static_cast<ShakeLevel>(std::min<uint8_t>(shake, 2));
+    start.textSize = in.F32();
     const size_t headSize = in.at;
     const uint32_t crc = in.U32();
     if (!in.ok) {
@@ -362,7 +378,10 @@ bool ParseReplay(const uint8_t* data, size_t size, Replay& out, std::string& err
     if (start.level < 0 || start.level > 9999 || start.windowWidth < 1 ||
         start.windowWidth > 16384 || start.windowHeight < 1 || start.windowHeight > 16384 ||
         !(start.health >= 0.0f && start.health <= 1.0f) ||
-        !(start.special >= 0.0f && start.special <= 1.0f)) {
+        !(start.special >= 0.0f && start.special <= 1.0f) || shake > 2 ||
+        !(a.damageTaken >= kDamageTakenMin && a.damageTaken <= kDamageTakenMax) ||
+        !(a.gameSpeed >= kGameSpeedMin && a.gameSpeed <= kGameSpeedMax) ||
+        !(start.textSize >= kTextSizeMin && start.textSize <= kTextSizeMax)) {
         error = "the recording's start is not one the game can make";
         return false;
     }

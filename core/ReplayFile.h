@@ -6,6 +6,7 @@
 // describes the bytes.
 #pragma once
 
+#include "core/Assists.h"
 #include "core/Controls.h"
 
 #include <array>
@@ -19,7 +20,7 @@
 // The build a recording plays back on: the game's version and the revision
 // of its play, raised whenever play changes on purpose (and the recordings
 // in tests/replays are made again). Any other build refuses the file.
-constexpr const char* kReplayBuild = "quorvane 1.0 play 1";
+constexpr const char* kReplayBuild = "quorvane 1.0 play 2";
 constexpr uint32_t kReplayCheckpointFrames = 60;
 
 struct ReplayStart {
@@ -35,6 +36,12 @@ struct ReplayStart {
     Bindings controls = DefaultBindings();
     float health = 1.0f; // Blade's at the start
     float special = 1.0f;
+    // The difficulty and the comfort choices that change play: the shake
+    // moves the view the pointer aims through, the text size the windows
+    // a click lands on.
+    Assists assists;
+    ShakeLevel shake = ShakeLevel::Full;
+    float textSize = 1.0f;
 };
 
 // One frame's input: the frame's real seconds and the snapshot.

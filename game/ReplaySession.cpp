@@ -10,6 +10,7 @@
 #include "entities/Player.h"
 #include "scenes/LevelScene.h"
 #include "scenes/WorldDigest.h"
+#include "ui/DifficultyPage.h"
 #include "world/EndlessRun.h"
 #include "world/LevelCatalogue.h"
 
@@ -82,6 +83,10 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
     start.windowHeight = runtime.windowHeight;
     start.hitStops = runtime.clock.hitStops;
     start.pixelPerfect = runtime.scaling == ScreenScaling::PixelPerfect;
+    const PlayChoices& choices = CurrentChoices();
+    start.assists = choices.assists;
+    start.shake = choices.comfort.shake;
+    start.textSize = choices.comfort.textSize;
     start.controls = Controls::Current().bindings;
     if (level.player) {
         start.health = level.player->health;
@@ -190,7 +195,12 @@ void ReplaySession::AdjustStart() {
     runtime.scaling = start.pixelPerfect ? ScreenScaling::PixelPerfect : ScreenScaling::Smooth;
     runtime.fullscreen = false;
     runtime.vsync = false;
-    runtime.clock.hitStops = start.hitStops;
+    PlayChoices& choices = CurrentChoices();
+    choices.assists = start.assists;
+    choices.comfort.hitFreeze = start.hitStops;
+    choices.comfort.shake = start.shake;
+    choices.comfort.textSize = start.textSize;
+    ApplyChoices();
     Controls::Current().bindings = start.controls;
     if (verify)
         Audio::State().muted = true;

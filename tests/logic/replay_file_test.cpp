@@ -46,6 +46,11 @@ ReplayStart SomeStart() {
     start.windowHeight = 720;
     start.hitStops = false;
     start.pixelPerfect = true;
+    start.assists.damageTaken = 0.5f;
+    start.assists.gameSpeed = 0.7f;
+    start.assists.aimToggle = true;
+    start.shake = ShakeLevel::Low;
+    start.textSize = 1.25f;
     start.controls[2].key = 'K';
     start.health = 0.75f;
     start.special = 0.5f;
@@ -82,6 +87,12 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackFrameForFrame) {
     EXPECT_EQ(replay.start.level, 3);
     EXPECT_FALSE(replay.start.hitStops);
     EXPECT_TRUE(replay.start.pixelPerfect);
+    EXPECT_FLOAT_EQ(replay.start.assists.damageTaken, 0.5f);
+    EXPECT_FLOAT_EQ(replay.start.assists.gameSpeed, 0.7f);
+    EXPECT_FALSE(replay.start.assists.invincible);
+    EXPECT_TRUE(replay.start.assists.aimToggle);
+    EXPECT_EQ(replay.start.shake, ShakeLevel::Low);
+    EXPECT_FLOAT_EQ(replay.start.textSize, 1.25f);
     EXPECT_EQ(replay.start.controls, SomeStart().controls);
     EXPECT_FLOAT_EQ(replay.start.health, 0.75f);
     EXPECT_FLOAT_EQ(replay.start.special, 0.5f);
@@ -135,6 +146,12 @@ TEST(ReplayFileTest, AForeignOrDamagedRecordingIsRefusedWithAMessage) {
     std::string error;
     EXPECT_FALSE(ParseReplay(foreign.data(), foreign.size(), replay, error));
     EXPECT_NE(error.find("quorvane 0.9 play 7"), std::string::npos) << error;
+    // A head no settings can make (a game speed beyond the page's range).
+    ReplayStart fast = SomeStart();
+    fast.assists.gameSpeed = 3.0f;
+    const std::vector<uint8_t> impossible = ReadBytes(Record(dir, SomePlay(90), true, fast));
+    EXPECT_FALSE(ParseReplay(impossible.data(), impossible.size(), replay, error));
+    EXPECT_NE(error.find("not one the game can make"), std::string::npos) << error;
 
     const std::vector<uint8_t> good = ReadBytes(Record(dir, SomePlay(90), true));
     ASSERT_TRUE(ParseReplay(good.data(), good.size(), replay, error)) << error;
