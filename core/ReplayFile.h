@@ -19,7 +19,7 @@
 // The build a recording plays back on: the game's version and the revision
 // of its play, raised whenever play changes on purpose (and the recordings
 // in tests/replays are made again). Any other build refuses the file.
-constexpr const char* kReplayBuild = "quorvane 1.0 play 1";
+constexpr const char* kReplayBuild = "quorvane 1.0 play 2";
 constexpr uint32_t kReplayCheckpointFrames = 60;
 
 struct ReplayStart {

@@ -77,6 +77,7 @@ public:
     bool fullscreen = true;
     float toggleCooldown = 0.0f; // seconds since the last toggle; grows with scaled time
     bool vsync = false;          // from the settings: present on the vertical blank
+    int32_t timer = 0;           // the in-game timer: 0 off, 1 the level's, 2 and the total
     // True (and the cooldown restarts) when a toggle may act now: at most
     // once per second.
     bool TakeToggle();

@@ -130,6 +130,14 @@ bool ReadSettings(const std::string& path, Settings& out, std::vector<std::strin
     if (const char* text = e->Attribute("scaling"); text && !ScalingFromId(text, out.scaling))
         problems.Add(std::string("scaling \"") + text +
                      "\" is neither pixelperfect nor smooth: read as smooth");
+    out.timer = 0;
+    if (const char* text = e->Attribute("timer")) {
+        const std::string id = text;
+        if (id == "level" || id == "total")
+            out.timer = id == "level" ? 1 : 2;
+        else if (id != "off")
+            problems.Add("timer \"" + id + "\" is neither off, level nor total: read as off");
+    }
     out.endlessSeed = -1;
     if (const char* text = e->Attribute("endlessSeed")) {
         int64_t seed = -1;
@@ -187,6 +195,8 @@ std::string FormatSettings(const Settings& s) {
         e->SetAttribute("vsync", 1);
     if (s.scaling != ScreenScaling::Smooth)
         e->SetAttribute("scaling", ScalingId(s.scaling));
+    if (s.timer == 1 || s.timer == 2)
+        e->SetAttribute("timer", s.timer == 1 ? "level" : "total");
     // Only what differs from the defaults.
     const Bindings defaults = DefaultBindings();
     for (int32_t i = 0; i < kActionCount; ++i) {

@@ -33,6 +33,9 @@ struct Settings {
     // pixel-perfect; a file without it (every file from before the choice)
     // reads as smooth.
     ScreenScaling scaling = ScreenScaling::Smooth;
+    // The in-game timer: 0 off, 1 the level's time, 2 the level's and the
+    // run's. Written only when shown ("level", "total").
+    int32_t timer = 0;
     // The player's controls: "bind" children for the actions rebound.
     Bindings controls = DefaultBindings();
 };

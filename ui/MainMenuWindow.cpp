@@ -8,6 +8,7 @@
 #include "core/Tween.h"
 #include "render/FadeTransition.h"
 #include "render/Resources.h"
+#include "ui/EndlessPage.h"
 #include "ui/Layout.h"
 #include "ui/LevelPacksPage.h"
 #include "ui/UIText.h"
@@ -33,6 +34,7 @@ bool SaveExists() {
 // The next level played is the story's current level.
 void ChooseStory() {
     LevelCatalogue::Story().endless = false;
+    DailyRun::Current().End();
 }
 
 // A greyed entry: shown, but navigation and the mouse pass it by.
@@ -81,7 +83,7 @@ void MainMenuWindow::ShowMain() {
         },
         false);
     AddButton(
-        "Endless Mode", {0.0f, 30.0f}, [this] { StartEndless(); }, false);
+        "Endless Mode", {0.0f, 30.0f}, [this] { ShowEndlessPage(*this); }, false);
     const std::string& recordPath = EndlessRun::Current().recordPath;
     std::string problem;
     const int32_t best = ReadBestDepth(recordPath, &problem);
@@ -138,6 +140,7 @@ void MainMenuWindow::ShowStartQuestion() {
             // the save before anything else can go wrong.
             LevelCatalogue& levels = LevelCatalogue::Story();
             levels.currentLevel = 0;
+            levels.records.StartRun();
             levels.Save();
             ChooseStory();
         });

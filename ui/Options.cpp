@@ -1,5 +1,5 @@
 // Options -- the options page: full screen, sound, music and effects levels,
-// vertical sync, the picture's scaling.
+// vertical sync, the picture's scaling, the timer.
 #include "ui/Options.h"
 
 #include "audio/Audio.h"
@@ -7,6 +7,7 @@
 #include "engine/QNSystem.h"
 #include "ui/ControlsPage.h"
 #include "ui/Layout.h"
+#include "ui/LevelSummary.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIText.h"
 #include "ui/Window.h"
@@ -110,6 +111,15 @@ std::string ScalingLabel() {
     return std::string("Scaling: ") + ScalingName(Runtime::Get().scaling);
 }
 
+void CycleTimer() {
+    Runtime& runtime = Runtime::Get();
+    runtime.timer = (std::clamp(runtime.timer, 0, 2) + 1) % 3;
+}
+
+std::string TimerOptionLabel() {
+    return TimerLabel(static_cast<TimerShown>(std::clamp(Runtime::Get().timer, 0, 2)));
+}
+
 int32_t VolumeClickStep(const UIText& line, const Vec2& cursor) {
     const Vec2 at = line.GetPosition();
     const Vec2 extent = line.GetSize();
@@ -161,21 +171,22 @@ void BuildOptionsPage(Window& window, std::function<void()> close) {
     AddVolumeLine(window, 0.5f, EffectsVolumeLabel, StepEffectsVolume);
     AddLabelledButton(window, -23.5f, VSyncLabel, ToggleVSync);
     AddLabelledButton(window, -47.5f, ScalingLabel, ToggleScaling);
+    AddLabelledButton(window, -71.5f, TimerOptionLabel, CycleTimer);
     window.AddButton(
-        "Controls", {0.0f, -71.5f},
+        "Controls", {0.0f, -95.5f},
         [&window, close] {
             BuildControlsPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
     // Leaving the page keeps the choices at once (a failed write is shown).
     window.AddButton(
-        "Close Options", {0.0f, -95.5f},
+        "Close Options", {0.0f, -119.5f},
         [back = std::move(close)] {
             SaveSettingsFile();
             if (back)
                 back();
         },
         false);
-    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 270.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
+    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 294.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
                 1.0f);
 }

@@ -33,6 +33,9 @@ std::string VSyncLabel();
 void ToggleScaling();
 // "Scaling: Pixel-perfect", "Scaling: Smooth".
 std::string ScalingLabel();
+// The in-game timer: off, the level's time, the level's and the run's.
+void CycleTimer();
+std::string TimerOptionLabel();
 
 // Steps the music or effects level by `step` tenths, stopping at silent and
 // full. What plays follows at once; an effects change sounds its new level.

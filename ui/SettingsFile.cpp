@@ -56,6 +56,7 @@ void LoadSettingsFile() {
     runtime.windowHeight = s.height;
     runtime.scaling = s.scaling;
     runtime.vsync = s.vsync;
+    runtime.timer = s.timer;
     Controls::Current().bindings = s.controls;
     EndlessRun::Current().seed = s.endlessSeed >= 0
                                      ? std::optional<uint32_t>(static_cast<uint32_t>(s.endlessSeed))
@@ -75,6 +76,7 @@ bool SaveSettingsFile() {
     s.height = runtime.windowHeight;
     s.scaling = runtime.scaling;
     s.vsync = runtime.vsync;
+    s.timer = runtime.timer;
     s.controls = Controls::Current().bindings;
     if (EndlessRun::Current().seed)
         s.endlessSeed = *EndlessRun::Current().seed;
