@@ -106,9 +106,12 @@ void RunRecords::Write(tinyxml2::XMLElement& save) const {
     }
     if (bestTotal > 0.0)
         save.InsertNewChildElement("bestTotal")->SetAttribute("seconds", bestTotal);
-    tinyxml2::XMLElement* current = save.InsertNewChildElement("run");
-    WriteTally(*current, run);
-    current->SetAttribute("whole", runWhole ? 1 : 0);
+    // A save with no times yet is written as before them.
+    if (run.levels > 0 || runWhole) {
+        tinyxml2::XMLElement* current = save.InsertNewChildElement("run");
+        WriteTally(*current, run);
+        current->SetAttribute("whole", runWhole ? 1 : 0);
+    }
     if (lastStory.levels > 0)
         WriteTally(*save.InsertNewChildElement("lastStory"), lastStory);
 }
