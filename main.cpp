@@ -6,12 +6,15 @@
 //                           in it on the "Level packs" page)
 //   quorvane --check DIR    checks the level pack in DIR for its author:
 //                           prints every problem, exits 1 when there is one
-//   quorvane --replay FILE  plays a recording back in the window
+//   quorvane --replay FILE  plays a recording back in the window (1, 2 and
+//                           4 its speed, Space holds, . a frame, Escape ends)
 //   quorvane --replay FILE --verify
 //                           plays it with nothing drawn, as fast as it goes,
 //                           and prints whether its digest matches
 #include "core/LevelPack.h"
 #include "core/UserFiles.h"
+#include "engine/QNSystem.h"
+#include "game/ErrorBox.h"
 #include "game/Game.h"
 #include "scenes/SceneFactory.h"
 #include "world/LevelPacks.h"
@@ -48,6 +51,20 @@ void EnterGameFolder() {
     UserFiles::SetInstalled(folder.installed);
 }
 
+// A recording asked to be watched that cannot be played: the window says
+// why, in the game's own box, as the console does.
+void TellRefusedReplay(Game& game, const std::string& file, const std::string& error) {
+    game.firstScene = [] { return nullptr; };
+    try {
+        game.Init();
+    } catch (const std::exception&) {
+        return; // no window: the console has said it
+    }
+    const std::string name = std::filesystem::path(file).filename().string();
+    ShowErrorBox("This recording cannot be played", name + ": " + error);
+    game.Shutdown();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +72,7 @@ int main(int argc, char** argv) {
     // the game was started, before it moves into its own folder.
     std::string levelsDir, checkDir, replayFile;
     bool verify = false;
+    size_t windFrom = 0, until = 0; // frames of a watched playback
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::error_code ec;
@@ -67,8 +85,15 @@ int main(int argc, char** argv) {
             verify = true;
             continue;
         }
+        // The death window's "Watch" starts a playback part of the way in.
+        if ((arg == "--from" || arg == "--until") && i + 1 < argc) {
+            const long frame = std::strtol(argv[++i], nullptr, 10);
+            (arg == "--from" ? windFrom : until) = frame > 0 ? static_cast<size_t>(frame) : 0;
+            continue;
+        }
         std::fprintf(stderr,
-                     "usage: quorvane [--levels DIR] [--check DIR] [--replay FILE [--verify]]\n");
+                     "usage: quorvane [--levels DIR] [--check DIR] [--replay FILE [--verify] "
+                     "[--from FRAME] [--until FRAME]]\n");
         return 2;
     }
     EnterGameFolder();
@@ -92,12 +117,18 @@ int main(int argc, char** argv) {
         std::string error;
         if (!game.replay.LoadPlayback(replayFile, verify, error)) {
             std::fprintf(stderr, "quorvane: %s: %s\n", replayFile.c_str(), error.c_str());
+            if (!verify)
+                TellRefusedReplay(game, replayFile, error);
             return 2;
         }
+        game.replay.windFrom = windFrom;
+        game.replay.until = until;
         if (verify) {
-            // As fast as it goes: the recorded times, nothing drawn.
+            // As fast as it goes: the recorded times, nothing drawn, and no
+            // window shown (the graphics still need one to draw nowhere).
             game.EnableScriptedRun(1.0 / 60.0);
             game.drawFrames = false;
+            QNSysSetHiddenWindow(true);
         }
     } else if (verify) {
         std::fprintf(stderr, "quorvane: --verify needs --replay FILE\n");

@@ -90,6 +90,7 @@ public:
     bool vsync = false;          // from the settings: present on the vertical blank
     RumbleStrength rumble = RumbleStrength::Full; // how the pad shakes on blows
     bool padInUse = false;                        // the pad was used last (see NoticeInputDevice)
+    int32_t timer = 0; // the in-game timer: 0 off, 1 the level's, 2 and the total
     // True (and the cooldown restarts) when a toggle may act now: at most
     // once per second.
     bool TakeToggle();

@@ -209,6 +209,14 @@ bool ReadSettings(const std::string& path, Settings& out, std::vector<std::strin
     if (const char* text = e->Attribute("rumble"); text && !RumbleFromId(text, out.rumble))
         problems.Add(std::string("rumble \"") + text +
                      "\" is none of off, low and full: read as full");
+    out.timer = 0;
+    if (const char* text = e->Attribute("timer")) {
+        const std::string id = text;
+        if (id == "level" || id == "total")
+            out.timer = id == "level" ? 1 : 2;
+        else if (id != "off")
+            problems.Add("timer \"" + id + "\" is neither off, level nor total: read as off");
+    }
     out.endlessSeed = -1;
     if (const char* text = e->Attribute("endlessSeed")) {
         int64_t seed = -1;
@@ -270,6 +278,8 @@ std::string FormatSettings(const Settings& s) {
     if (s.rumble != RumbleStrength::Full)
         e->SetAttribute("rumble", RumbleId(s.rumble));
     WriteChoices(e, s);
+    if (s.timer == 1 || s.timer == 2)
+        e->SetAttribute("timer", s.timer == 1 ? "level" : "total");
     // Only what differs from the defaults.
     const Bindings defaults = DefaultBindings();
     for (int32_t i = 0; i < kActionCount; ++i) {

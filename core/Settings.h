@@ -38,6 +38,9 @@ struct Settings {
     // How strongly the pad shakes on blows. Written only when not full; a
     // file without it (every file from before the choice) reads as full.
     RumbleStrength rumble = RumbleStrength::Full;
+    // The in-game timer: 0 off, 1 the level's time, 2 the level's and the
+    // run's. Written only when shown ("level", "total").
+    int32_t timer = 0;
     // The player's controls: "bind" children for the actions rebound.
     Bindings controls = DefaultBindings();
     // The difficulty and the comfort choices. Each is written only when it

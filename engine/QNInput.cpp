@@ -16,7 +16,8 @@ namespace {
 struct InputState {
     uint8_t current[256] = {};
     uint8_t previous[256] = {};
-    uint8_t latched[256] = {}; // pressed since the last snapshot
+    uint8_t latched[256] = {};     // pressed since the last snapshot
+    uint8_t livePressed[256] = {}; // pressed since the last QNInputTakeLivePress
     int32_t cursorX = 0, cursorY = 0;
     int32_t deltaX = 0, deltaY = 0;
     int cursorDisplayCount = 0;
@@ -158,6 +159,7 @@ void QNInputHandleEvent(const SDL_Event* event) {
         const uint8_t vk = QNInputVirtualKeyFromScancode(event->key.keysym.scancode);
         if (vk) {
             INPUT.latched[vk] = 0x80;
+            INPUT.livePressed[vk] = 1;
         }
     } else if (event->type == SDL_MOUSEBUTTONDOWN) {
         const uint8_t vk = VirtualKeyFromMouseButton(event->button.button);
@@ -178,6 +180,12 @@ bool QNInputIsScripted() {
 
 void QNInputInjectKey(uint8_t key, bool down) {
     INPUT.injected[key] = down ? 0x80 : 0;
+}
+
+bool QNInputTakeLivePress(uint8_t key) {
+    const bool pressed = INPUT.livePressed[key] != 0;
+    INPUT.livePressed[key] = 0;
+    return pressed;
 }
 
 void QNInputInjectCursor(int32_t x, int32_t y) {

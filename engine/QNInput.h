@@ -46,6 +46,10 @@ void QNInputSetScripted(bool scripted);
 bool QNInputIsScripted();
 void QNInputInjectKey(uint8_t key, bool down);
 void QNInputInjectCursor(int32_t x, int32_t y);
+// Whether the player pressed `key` on the real keyboard since the last call
+// for it, scripted or not: a watched replay's own controls, read while the
+// game's snapshot plays the recording.
+bool QNInputTakeLivePress(uint8_t key);
 // This frame's snapshot as read: bit 7 of each key's byte, the cursor in
 // client pixels. What a recording keeps; injected back it replays the frame.
 void QNInputGetSnapshot(uint8_t keys[256], int32_t* x, int32_t* y);

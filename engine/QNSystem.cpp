@@ -126,6 +126,14 @@ void ApplyWindowEvent(uint8_t windowEvent) {
 // ---------------------------------------------------------------------------
 // Window and message pump
 // ---------------------------------------------------------------------------
+namespace {
+bool gHiddenWindow = false;
+} // namespace
+
+void QNSysSetHiddenWindow(bool hidden) {
+    gHiddenWindow = hidden;
+}
+
 int QNSysInit(int32_t width, int32_t height, int createConsole, uint32_t frameRate) {
     (void)createConsole; // engine reports always go to stdout / stderr here
     std::printf("Quarn Engine version: %2.2f\n\n", kEngineVersion);
@@ -154,8 +162,9 @@ int QNSysInit(int32_t width, int32_t height, int createConsole, uint32_t frameRa
     SYS.height = height;
     SYS.fullScreen = false;
     SYS.cursorScaleX = SYS.cursorScaleY = 1.0f;
-    SYS.window = SDL_CreateWindow("Quarn Engine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SYS.window = SDL_CreateWindow(
+        "Quarn Engine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | (gHiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
     if (!SYS.window) {
         const std::string size = std::to_string(width) + " x " + std::to_string(height);
         InitFailed("a window of " + size + " pixels cannot be made: " + SDL_GetError());

@@ -16,6 +16,9 @@ extern int32_t gQNSysAppActive;
 // Opens the window (width x height pixels, centred on the desktop), starts
 // graphics and the frame-rate controller. Returns 1, or 0 when graphics fail.
 int QNSysInit(int32_t width, int32_t height, int createConsole, uint32_t frameRate);
+// The next QNSysInit makes its window hidden: for runs that draw nothing
+// (a replay checked as fast as it goes) yet need the graphics context.
+void QNSysSetHiddenWindow(bool hidden);
 // Resets the frame-rate controller and all input state.
 void QNSysReset();
 // Pumps pending window messages without blocking.

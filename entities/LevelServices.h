@@ -74,6 +74,9 @@ public:
         return nullptr;
     }
 
+    // The story's last line was crossed: the credits come next.
+    virtual void StoryOver() {}
+
     // The running level, or null.
     static LevelServices* current;
 };

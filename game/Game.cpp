@@ -17,6 +17,7 @@
 #include "render/LightedAnimation2D.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneFactory.h"
+#include "ui/DeathWindow.h"
 #include "ui/Options.h"
 #include "ui/SettingsFile.h"
 #include "world/EndlessRecord.h"
@@ -70,6 +71,10 @@ void Game::Init() {
     EndlessRun::Current().UseUserFiles();
     LoadSettings();
     replay.AdjustStart();
+    // While levels are recorded, the death window can show the fall.
+    WatchTheFall() = nullptr;
+    if (!replay.Playing() && replay.recording)
+        WatchTheFall() = [this] { replay.WatchLastFall(); };
     if (!FontAtlas::InitLibrary())
         throw std::runtime_error("Freetype init failed");
 
@@ -122,26 +127,36 @@ bool Game::RunFrame() {
     if (!running)
         return false;
     QNSysFrameStart();
-    if (!replay.BeforeInput())
+    // A watched recording may play several of its frames in one presented
+    // frame (2x, 4x) or none (held).
+    const int steps = replay.StepsThisFrame();
+    if (steps == 0)
         return PresentHeldFrame();
-    QNInputUpdate();
-    const double frameTime = replay.FrameTime(QNFrameRateControllerGetFrameTime());
-    const float dt = AdvanceClock(frameTime);
-    // Nothing sounds while the window is in the background (a level pauses
-    // itself as well).
-    Audio::SetPaused(gQNSysAppActive == 0);
+    float dt = 0.0f;
+    for (int step = 0; step < steps; ++step) {
+        if (!replay.BeforeInput())
+            return PresentHeldFrame();
+        QNInputUpdate();
+        const double frameTime = replay.FrameTime(QNFrameRateControllerGetFrameTime());
+        dt = AdvanceClock(frameTime);
+        // Nothing sounds while the window is in the background (a level
+        // pauses itself as well).
+        Audio::SetPaused(gQNSysAppActive == 0);
 
-    if (nextScene) {
-        replay.Leaving(currentScene);
-        SwitchScene();
-        replay.Entered(currentScene, frameTime);
-        return running;
+        if (nextScene) {
+            replay.Leaving(currentScene);
+            SwitchScene();
+            replay.Entered(currentScene, frameTime);
+            return running;
+        }
+
+        UpdateTweens(dt, timeScale);
+        if (currentScene)
+            currentScene->Update(dt);
+        replay.Played(currentScene, frameTime);
+        if (!running || nextScene)
+            break;
     }
-
-    UpdateTweens(dt, timeScale);
-    if (currentScene)
-        currentScene->Update(dt);
-    replay.Played(currentScene, frameTime);
     Audio::FollowTimeScale(Runtime::Get().clock.Rate());
     DrawScene();
     audioSystem.Update();
@@ -150,8 +165,9 @@ bool Game::RunFrame() {
     if (gamePad.deviceKind != PadController)
         gamePad.PollDirectInput(dt);
     Runtime::Get().NoticeInputDevice();
-    if (Runtime::Get().Triggered(Action::Screenshot))
+    if (Runtime::Get().Triggered(Action::Screenshot) || replay.screenshotAsked)
         QNGfxRequestCapture(NextScreenshotPath());
+    replay.screenshotAsked = false;
     QNGfxEnd(); // presents the frame
     ++framesRun;
     static bool firstFrameTold = false; // once per process, not per restart

@@ -6,19 +6,25 @@
 #include "core/SceneRequest.h"
 #include "core/UserFiles.h"
 #include "engine/QNInput.h"
+#include "engine/QNKeys.h"
 #include "engine/QNSystem.h"
 #include "entities/Player.h"
 #include "scenes/LevelScene.h"
 #include "scenes/WorldDigest.h"
 #include "ui/DifficultyPage.h"
+#include "ui/ReplayBar.h"
+#include "world/DailyRun.h"
 #include "world/EndlessRun.h"
 #include "world/LevelCatalogue.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +70,7 @@ std::string ReplaySession::Folder() const {
 // Recording
 // ---------------------------------------------------------------------------
 void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
+    TakeRecordingsToKeep(); // asked for by a level that was not recorded
     const std::string folder = Folder();
     if (!UserFiles::MakeDirectories(folder)) {
         std::fprintf(stderr, "REPLAY: no folder %s; this level is not recorded\n", folder.c_str());
@@ -79,8 +86,12 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
     start.level = levels.endless ? endless.depth : levels.currentLevel;
     start.layoutSeed = endless.lastSeed.value_or(0);
     const Runtime& runtime = Runtime::Get();
-    start.windowWidth = runtime.windowWidth;
-    start.windowHeight = runtime.windowHeight;
+    // The pointer is kept in the window's pixels: the playback opens a
+    // window of the same size, so they map to the same place in the room.
+    int32_t width = 0, height = 0;
+    QNSysGetClientSize(&width, &height);
+    start.windowWidth = width > 0 ? width : runtime.windowWidth;
+    start.windowHeight = height > 0 ? height : runtime.windowHeight;
     start.hitStops = runtime.clock.hitStops;
     start.pixelPerfect = runtime.scaling == ScreenScaling::PixelPerfect;
     const PlayChoices& choices = CurrentChoices();
@@ -102,7 +113,8 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
     std::snprintf(name, sizeof name, "%s-%05d-%04u-%s%d.qvr", stamp,
                   static_cast<int>(getpid() % 100000), ++made % 10000u,
                   start.endless ? "endless" : "level", start.level + (start.endless ? 0 : 1));
-    if (!writer.Open(folder + "/" + name, start)) {
+    recordingPath = folder + "/" + name;
+    if (!writer.Open(recordingPath, start)) {
         std::fprintf(stderr, "REPLAY: %s; this level is not recorded\n", writer.error.c_str());
         return;
     }
@@ -111,6 +123,10 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
 
 void ReplaySession::RecordFrame(LevelScene& level, double frameTime) {
     writer.AddFrame(Snapshot(frameTime));
+    if (!level.player || !level.player->IsDead())
+        fallFrame = 0;
+    else if (fallFrame == 0)
+        fallFrame = writer.Frames();
     if (writer.Frames() % kReplayCheckpointFrames == 0)
         writer.AddCheckpoint(WorldDigest(level));
     if (!writer.Recording() && !writer.error.empty()) {
@@ -125,8 +141,38 @@ void ReplaySession::RecordFrame(LevelScene& level, double frameTime) {
 // ---------------------------------------------------------------------------
 void ReplaySession::Leaving(Scene* scene) {
     LevelScene* level = AsLevel(scene);
-    if (level && writer.Recording())
+    if (level && writer.Recording()) {
         writer.Finish(WorldDigest(*level));
+        KeepFinished();
+    }
+}
+
+void ReplaySession::KeepFinished() {
+    const std::string folder = Folder();
+    std::error_code ec;
+    auto copy = [&](const std::string& from, const std::string& name) {
+        const std::filesystem::path to = std::filesystem::path(folder) / name;
+        std::filesystem::create_directories(to.parent_path(), ec);
+        if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
+                                        ec))
+            std::fprintf(stderr, "REPLAY: %s not kept as %s: %s\n", from.c_str(),
+                         to.string().c_str(), ec.message().c_str());
+    };
+    for (const std::string& name : TakeRecordingsToKeep())
+        copy(recordingPath, name);
+    // The day's counted run: all its levels, while it is the table's best.
+    DailyRun& daily = DailyRun::Current();
+    if (!daily.active || !daily.counted)
+        return;
+    daily.recordings.push_back(recordingPath);
+    if (!daily.best)
+        return;
+    std::filesystem::remove_all(std::filesystem::path(folder) / "daily-best", ec);
+    for (size_t i = 0; i < daily.recordings.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "daily-best/%s-depth%zu.qvr", daily.date.c_str(), i + 1);
+        copy(daily.recordings[i], name);
+    }
 }
 
 void ReplaySession::Entered(Scene* scene, double frameTime) {
@@ -161,6 +207,7 @@ void ReplaySession::Played(Scene* scene, double frameTime) {
 
 void ReplaySession::Close(Scene* scene) {
     Leaving(scene);
+    ReplayBar::Clear();
     if (!scratch.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
@@ -215,6 +262,7 @@ void ReplaySession::AdjustStart() {
     EndlessRun& endless = EndlessRun::Current();
     endless.roomsDir = scratch + "/rooms";
     endless.recordPath = scratch + "/endless.xml";
+    DailyRun::Current().tablePath = scratch + "/daily.xml";
     QNInputSetScripted(true);
 }
 
@@ -242,7 +290,7 @@ Scene* ReplaySession::FirstScene() {
 bool ReplaySession::BeforeInput() {
     if (!playing)
         return true;
-    if (ended || played >= replay.frames.size()) {
+    if (ended || played >= replay.frames.size() || (until > 0 && played >= until)) {
         if (verify)
             RequestQuit();
         return false;
@@ -253,6 +301,104 @@ bool ReplaySession::BeforeInput() {
     QNInputInjectCursor(frame.cursorX, frame.cursorY);
     gQNSysAppActive = frame.background ? 0 : 1; // a scripted window keeps it so
     return true;
+}
+
+// The viewer's own keys, read from the real keyboard while the recording's
+// keys drive the game: 1, 2 and 4 (or + and -) the speed, Space holds and
+// lets go, . or Right steps one frame while held, Escape leaves.
+void ReplaySession::ReadViewerKeys() {
+    if (QNInputTakeLivePress('1'))
+        speed = 1;
+    if (QNInputTakeLivePress('2'))
+        speed = 2;
+    if (QNInputTakeLivePress('4'))
+        speed = 4;
+    if (QNInputTakeLivePress(QN_VK_OEM_PLUS) || QNInputTakeLivePress(QN_VK_ADD))
+        speed = std::min(4, speed * 2);
+    if (QNInputTakeLivePress(QN_VK_OEM_MINUS) || QNInputTakeLivePress(QN_VK_SUBTRACT))
+        speed = std::max(1, speed / 2);
+    if (QNInputTakeLivePress(QN_VK_SPACE))
+        paused = !paused;
+    // Both step keys are read, so that neither is left over for later.
+    const bool period = QNInputTakeLivePress(QN_VK_OEM_PERIOD);
+    const bool right = QNInputTakeLivePress(QN_VK_RIGHT);
+    if ((period || right) && paused)
+        stepAsked = true;
+    if (QNInputTakeLivePress(QN_VK_ESCAPE))
+        RequestQuit();
+    // The recording's own keys drive the game, so the viewer's screenshot
+    // key is read here.
+    if (QNInputTakeLivePress(Controls::Current().Get(Action::Screenshot).key))
+        screenshotAsked = true;
+}
+
+void ReplaySession::ShowBar() const {
+    const size_t total = until > 0 ? std::min(until, replay.frames.size()) : replay.frames.size();
+    const bool over = ended || played >= total;
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "Replay %s  %.1f / %.1f s   1/2/4 speed   Space %s   . step   Esc leaves",
+                  over         ? "ended"
+                  : paused     ? "held"
+                  : speed == 1 ? "1x"
+                  : speed == 2 ? "2x"
+                               : "4x",
+                  static_cast<double>(std::min(played, total)) / 60.0,
+                  static_cast<double>(total) / 60.0, paused ? "plays" : "holds");
+    ReplayBar::Set(line);
+}
+
+int ReplaySession::StepsThisFrame() {
+    if (watcher > 0 && waitpid(watcher, nullptr, WNOHANG) == watcher)
+        watcher = -1;
+    if (!playing || verify)
+        return 1;
+    ReadViewerKeys();
+    // The stretch before the part to watch goes by unseen, many frames a
+    // presented one.
+    if (played + 1 < windFrom && !ended) {
+        ReplayBar::Set("Replay: finding the moments before the fall...   Esc leaves");
+        return static_cast<int>(std::min<size_t>(windFrom - played - 1, 240));
+    }
+    int steps = speed;
+    if (paused) {
+        steps = stepAsked ? 1 : 0;
+        stepAsked = false;
+    }
+    ShowBar();
+    return steps;
+}
+
+void ReplaySession::WatchLastFall() {
+    if (watcher > 0)
+        return; // one is showing already
+    if (!writer.Recording() || fallFrame == 0) {
+        std::fprintf(stderr, "REPLAY: no recording of the fall to watch\n");
+        return;
+    }
+    constexpr uint32_t kBefore = 15 * 60, kAfter = 2 * 60;
+    const std::string from = std::to_string(fallFrame > kBefore ? fallFrame - kBefore : 0);
+    const std::string to = std::to_string(fallFrame + kAfter);
+    // The recording is flushed every second: the other process reads it as
+    // far as it is written, in a window of its own.
+    std::string exe = watchProgram, file = recordingPath;
+    std::string replayArg = "--replay", fromArg = "--from", untilArg = "--until";
+    std::string name = "quorvane";
+    char* argv[] = {name.data(),
+                    replayArg.data(),
+                    file.data(),
+                    fromArg.data(),
+                    const_cast<char*>(from.c_str()),
+                    untilArg.data(),
+                    const_cast<char*>(to.c_str()),
+                    nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
+    if (failed != 0) {
+        std::fprintf(stderr, "REPLAY: the fall cannot be shown: %s\n", std::strerror(failed));
+        return;
+    }
+    watcher = pid;
 }
 
 double ReplaySession::FrameTime(double measured) const {

@@ -36,6 +36,10 @@ public:
     // snapshot in. Returns false when a watched playback holds this frame
     // (paused); the frame then plays nothing.
     bool BeforeInput();
+    // How many recorded frames this presented frame plays: 1 outside a
+    // watched playback; in one, its speed (1, 2 or 4), 0 while it is held
+    // and 1 for a frame step. Reads the viewer's keys and sets the bar.
+    int StepsThisFrame();
     // The real seconds the frame is given: the recorded ones in playback.
     double FrameTime(double measured) const;
     // The scene is about to be left / has just been switched in.
@@ -47,10 +51,22 @@ public:
     void Close(Scene* scene);
     // The outcome of a verifying playback, for the exit status: 0 matched.
     int ExitStatus() const { return status; }
-    // Watched playback: how many frames one presented frame plays, and
-    // whether the picture of this frame is drawn.
+    // Watched playback: how many recorded frames one presented frame plays,
+    // whether it is held, and a frame step asked while held.
     int speed = 1;
     bool paused = false;
+    bool stepAsked = false;
+    bool screenshotAsked = false; // the viewer's own screenshot key
+
+    // The death window's "Watch": the recording of this level played in a
+    // window of its own from 15 seconds before Blade's fall to 2 after it.
+    void WatchLastFall();
+    // A watched playback starts this many frames in (played through first
+    // with nothing shown) and holds at `until` (0: at its end).
+    size_t windFrom = 0;
+    size_t until = 0;
+    std::string watchProgram = "/proc/self/exe"; // tests: the game's executable
+    int watcher = -1;                            // the process showing a fall, while it runs
 
     // Recording into replays/ (off in tests that want the folder clean).
     bool recording = true;
@@ -61,7 +77,14 @@ private:
     void RecordFrame(LevelScene& level, double frameTime);
     void CheckPlayback(LevelScene* level);
     void Finish(const char* how);
+    void ReadViewerKeys();
+    void ShowBar() const;
     std::string Folder() const;
+    // The recording just finished, kept apart from the newest 20 where it
+    // holds a record (core of a best run).
+    void KeepFinished();
+    std::string recordingPath; // the recording being written
+    uint32_t fallFrame = 0;    // the frame Blade last fell in this recording; 0: he has not
 
     ReplayWriter writer;
     bool playing = false;

@@ -4,10 +4,14 @@
 #include "core/Runtime.h"
 #include "engine/QNInput.h"
 #include "render/FadeTransition.h"
+#include "render/FontAtlas.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
 #include "render/UIZoom.h"
 #include "scenes/MainMenu.h"
+#include "world/LevelCatalogue.h"
+
+#include <cstdio>
 
 CreditsScene::CreditsScene()
     : picture(Resources::GetQuadMesh(1), Resources::GetTexture("credits.png", true), 512.0f, 384.0f,
@@ -15,8 +19,28 @@ CreditsScene::CreditsScene()
     picture.SetPosition(0.0f, 0.0f);
 }
 
+std::string CreditsScene::TotalsText() {
+    const LevelTally& story = LevelCatalogue::Story().records.lastStory;
+    if (story.levels <= 0)
+        return "";
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Your story: %d level%s in %s, %d enemies defeated, %.0f%% damage taken, "
+                  "%d deaths",
+                  story.levels, story.levels == 1 ? "" : "s", FormatRunTime(story.seconds).c_str(),
+                  story.kills, static_cast<double>(story.damage) * 100.0, story.deaths);
+    return text;
+}
+
 void CreditsScene::Load() {
     Scene::Load();
+    const std::string text = TotalsText();
+    if (!text.empty() && FontAtlas::Shared()) {
+        totals = std::make_unique<TextSprite>(FontAtlas::Shared(), text);
+        totals->SetOffset({0.0f, -Runtime::Get().UIHalfExtent().y + 12.0f});
+        totals->SetScale({-0.2f, -0.2f});
+        totals->Layout({0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f);
+    }
     QNInputShowCursor(false);
     FadeIn();
 }
@@ -38,6 +62,8 @@ void CreditsScene::Draw(int pass) {
             const UIZoom ui;
             picture.Draw();
         }
+        if (totals)
+            totals->Draw(postProcessor);
         FadeTransition::Instance().Draw();
         return;
     }
@@ -46,6 +72,7 @@ void CreditsScene::Draw(int pass) {
 }
 
 void CreditsScene::Unload() {
+    totals.reset();
     Scene::Unload();
     QNInputShowCursor(true);
 }

@@ -1,9 +1,14 @@
 // CreditsScene.h -- one full picture of credits, shown until the player
-// presses something; then the screen fades back to the main menu.
+// presses something; then the screen fades back to the main menu. Under it,
+// the totals of the last story played to its end.
 #pragma once
 
 #include "render/Sprite2D.h"
+#include "render/TextSprite.h"
 #include "scenes/Scene.h"
+
+#include <memory>
+#include <string>
 
 class CreditsScene : public Scene {
 public:
@@ -20,4 +25,7 @@ public:
     void Unload() override;
 
     Sprite2D picture; // "credits.png"
+    // "Your story: ..." for the last story finished; empty when none was.
+    static std::string TotalsText();
+    std::unique_ptr<TextSprite> totals;
 };

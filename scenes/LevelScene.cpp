@@ -24,6 +24,8 @@
 #include "ui/ControlsPage.h"
 #include "ui/Dialog.h"
 #include "ui/InfoWindow.h"
+#include "ui/ReplayBar.h"
+#include "world/DailyRun.h"
 #include "world/EndlessRun.h"
 #include "world/LevelCatalogue.h"
 
@@ -60,6 +62,8 @@ void LevelScene::Load() {
     pauseWindow = std::make_unique<PauseWindow>();
     deathWindow = std::make_unique<DeathWindow>([this] { retryAsked = true; });
     notices = std::make_unique<NoticeBoard>();
+    timer = std::make_unique<TimerLine>();
+    summary = std::make_unique<LevelSummary>();
     dialogues = std::make_unique<ChatController>();
     QNInputShowCursor(false); // the scene draws its own pointer
     FadeIn();
@@ -71,7 +75,7 @@ void LevelScene::Init() {
     // endless level plays out alike each time, as its rooms do.
     const EndlessRun& endless = EndlessRun::Current();
     std::optional<uint32_t> levelSeed;
-    if (LevelCatalogue::Story().endless && endless.seed)
+    if (LevelCatalogue::Story().endless && (endless.seed || DailyRun::Current().active))
         levelSeed = endless.lastSeed;
     chanceSeed = Runtime::Get().chance.StartLevel(levelSeed);
     const int32_t start = LevelCatalogue::Story().StartRoom();
@@ -170,8 +174,38 @@ void LevelScene::Update(float dt) {
     if (!deathShown && player && player->state == PlayerDead) {
         deathWindow->Show();
         deathShown = true;
+        ++tally.deaths;
     }
     music.Update(dt);
+    timer->Update(static_cast<TimerShown>(Runtime::Get().timer), levelTime,
+                  RunSecondsBefore() + levelTime);
+    summary->Update(dt);
+    if (summaryLeft > 0.0f) {
+        summaryLeft -= dt;
+        if (summaryLeft <= 0.0f)
+            LeaveLevel();
+    }
+}
+
+double LevelScene::RunSecondsBefore() const {
+    const LevelCatalogue& levels = LevelCatalogue::Story();
+    return levels.endless ? EndlessRun::Current().tally.seconds : levels.records.run.seconds;
+}
+
+int32_t LevelScene::DefeatedEnemies() const {
+    int32_t defeated = 0;
+    for (const auto& room : rooms) {
+        for (const Entity* e : room.second->entities)
+            defeated += e->kind == KindEnemy && e->health <= 0.0f ? 1 : 0;
+    }
+    return defeated;
+}
+
+LevelTally LevelScene::Tally() const {
+    LevelTally now = tally;
+    now.seconds = levelTime;
+    now.kills = DefeatedEnemies();
+    return now;
 }
 
 void LevelScene::PauseForFocusLoss() {
@@ -354,6 +388,40 @@ CharacterWindow* LevelScene::MakeWindow(const std::string& type, Vec2 size) {
 
 void LevelScene::EndLevel() {
     leaving = true;
+    LevelCatalogue& levels = LevelCatalogue::Story();
+    // The level's time stops at the door; the summary shows a moment, then
+    // the level fades out. Blade may still walk while it shows.
+    if (levels.endless) {
+        EndlessRun& endless = EndlessRun::Current();
+        LevelTally level = Tally();
+        level.levels = 1;
+        endless.tally.Add(level);
+        LevelSplit split;
+        split.level = level;
+        split.total = endless.tally.seconds;
+        DailyRun::Current().LevelCleared(endless.depth + 1, endless.tally);
+        summary->Show("Depth " + std::to_string(endless.depth + 1), split, false);
+    } else {
+        // The save is written by the move to the next level.
+        const LevelSplit split = levels.records.FinishLevel(levels.currentLevel, Tally(), false);
+        if (split.newBest)
+            KeepRecordingAs("best/level" + std::to_string(levels.currentLevel + 1) + ".qvr");
+        summary->Show("Level " + std::to_string(levels.currentLevel + 1), split, true);
+    }
+    summaryLeft = kSummarySeconds;
+}
+
+void LevelScene::StoryOver() {
+    LevelCatalogue& levels = LevelCatalogue::Story();
+    if (levels.endless)
+        return;
+    const LevelSplit split = levels.records.FinishLevel(levels.currentLevel, Tally(), true);
+    if (split.newBest)
+        KeepRecordingAs("best/level" + std::to_string(levels.currentLevel + 1) + ".qvr");
+    levels.Save();
+}
+
+void LevelScene::LeaveLevel() {
     AddFloatTween(
         &FadeTransition::Instance().color[3], 1.2f, 1,
         [] {
@@ -413,6 +481,9 @@ void LevelScene::Draw(int pass) {
         pauseWindow->Draw(postProcessor);
         deathWindow->Draw(postProcessor);
         notices->Draw(postProcessor);
+        timer->Draw(postProcessor);
+        summary->Draw(postProcessor);
+        ReplayBar::Draw(postProcessor); // a watched recording's controls
         cursor->Draw();
     }
     FadeTransition::Instance().Draw();
@@ -452,6 +523,8 @@ void LevelScene::Unload() {
     pauseWindow.reset();
     deathWindow.reset();
     notices.reset();
+    timer.reset();
+    summary.reset();
     // The conversations give their lines back before the pools empty.
     dialogues.reset();
     DialogPool::Clear();
@@ -462,6 +535,10 @@ void LevelScene::Unload() {
 }
 
 void LevelScene::ShowHealth(float health) {
+    // A try again gives health back: only a drop is damage.
+    if (shownHealth >= 0.0f && health < shownHealth)
+        tally.damage += shownHealth - health;
+    shownHealth = health;
     if (hud)
         hud->ShowHealth(health);
 }

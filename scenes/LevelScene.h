@@ -12,6 +12,7 @@
 #include "scenes/Scene.h"
 #include "ui/ChatController.h"
 #include "ui/DeathWindow.h"
+#include "ui/LevelSummary.h"
 #include "ui/NoticeBoard.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerHUD.h"
@@ -51,6 +52,7 @@ public:
     void FindPath(int32_t roomId, std::deque<Vec2>& path, const Collider2D* mover, Vec2 start,
                   Vec2 goal) override;
     Player* LevelPlayer() override { return player; }
+    // Counts what Blade loses as damage taken.
     void ShowHealth(float health) override;
     void ShowSpecial(float special) override;
     void ShakeView(int32_t roomId, float trauma) override;
@@ -60,6 +62,8 @@ public:
     // no room named).
     void StartDialogue(int32_t number) override;
     CharacterWindow* MakeWindow(const std::string& type, Vec2 size) override;
+    // The story's final level is over: its time goes into the records.
+    void StoryOver() override;
 
     // Starts the walk through `door` into its target room.
     void EnterDoor(LevelMap::Door& door);
@@ -91,6 +95,17 @@ public:
     // The dialogue box and the level's conversations, built by Load; Init
     // loads every conversation the rooms name.
     std::unique_ptr<ChatController> dialogues;
+    // The timer in the corner and the summary at the level's end.
+    std::unique_ptr<TimerLine> timer;
+    std::unique_ptr<LevelSummary> summary;
+    LevelTally tally;          // the falls and the damage taken so far
+    float summaryLeft = 0.0f;  // seconds the summary shows before the fade
+    float shownHealth = -1.0f; // the health last shown, to count what is lost
+    // Enemies lying defeated in every room, and the level so far.
+    int32_t DefeatedEnemies() const;
+    LevelTally Tally() const;
+    // How long the summary shows before the level fades out.
+    static constexpr float kSummarySeconds = 3.0f;
     bool deathShown = false;
     bool paused = false;
     bool leaving = false;    // the exit door was taken: the fade-out runs
@@ -134,6 +149,10 @@ private:
     void CancelTransition();
     void FinishTransition(LevelMap::Door* entered);
     void EndLevel();
+    // The fade out of the level, to the next one (or the menu).
+    void LeaveLevel();
+    // The run's time before this level: the story's or the endless run's.
+    double RunSecondsBefore() const;
     void LoadDialogues();
     void StartMusic(const std::string& file);
     void UpdateCursor(float dt);

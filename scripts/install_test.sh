@@ -147,7 +147,7 @@ press Down # "Music volume"
 press Left
 press Left
 shot options
-for entry in Effects VSync Scaling Comfort Rumble Controls Close; do press Down; done
+for entry in Effects VSync Scaling Timer Comfort Rumble Controls Close; do press Down; done
 press Return # "Close Options" keeps the choices
 sleep 1.6
 alive "options"

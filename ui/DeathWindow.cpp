@@ -19,13 +19,25 @@ DeathWindow::DeathWindow(std::function<void()> tryAgain)
                 again();
         },
         true); // the window serves every death of the level
+    float below = -35.0f;
+    if (WatchTheFall()) {
+        AddButton(
+            "Watch", {0.0f, below}, [] { WatchTheFall()(); }, true);
+        below -= 30.0f;
+    }
     // The menu comes at once: it fades in by itself.
     AddButton(
-        "Back to menu ", {0.0f, -35.0f}, [] { RequestScene(SceneId::MainMenu); }, false);
+        "Back to menu ", {0.0f, below}, [] { RequestScene(SceneId::MainMenu); }, false);
+    height = 120.0f - 35.0f - below;
+}
+
+std::function<void()>& WatchTheFall() {
+    static std::function<void()> watch;
+    return watch;
 }
 
 DeathWindow::~DeathWindow() = default;
 
 void DeathWindow::Show() {
-    Open(nullptr, {0.0f, 0.0f}, {140.0f, 120.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f, 1.0f);
+    Open(nullptr, {0.0f, 0.0f}, {140.0f, height}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f, 1.0f);
 }

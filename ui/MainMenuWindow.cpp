@@ -10,6 +10,7 @@
 #include "render/FadeTransition.h"
 #include "render/Resources.h"
 #include "ui/DifficultyPage.h"
+#include "ui/EndlessPage.h"
 #include "ui/Layout.h"
 #include "ui/LevelPacksPage.h"
 #include "ui/UIText.h"
@@ -37,6 +38,7 @@ bool SaveExists() {
 // The next level played is the story's current level.
 void ChooseStory() {
     LevelCatalogue::Story().endless = false;
+    DailyRun::Current().End();
 }
 
 // A greyed entry: shown, but navigation and the mouse pass it by.
@@ -85,7 +87,7 @@ void MainMenuWindow::ShowMain() {
         },
         false);
     AddButton(
-        "Endless Mode", {0.0f, 45.0f}, [this] { StartEndless(); }, false);
+        "Endless Mode", {0.0f, 45.0f}, [this] { ShowEndlessPage(*this); }, false);
     const std::string& recordPath = EndlessRun::Current().recordPath;
     std::string problem;
     const int32_t best = ReadBestDepth(recordPath, &problem);
@@ -154,6 +156,7 @@ void MainMenuWindow::ShowStartQuestion() {
             // the save before anything else can go wrong.
             LevelCatalogue& levels = LevelCatalogue::Story();
             levels.currentLevel = 0;
+            levels.records.StartRun();
             levels.Save();
             ChooseStory();
         });

@@ -1,5 +1,5 @@
 // Options -- the options page: full screen, sound, music and effects levels,
-// vertical sync, the picture's scaling.
+// vertical sync, the picture's scaling, the timer.
 #include "ui/Options.h"
 
 #include "audio/Audio.h"
@@ -8,6 +8,7 @@
 #include "ui/ControlsPage.h"
 #include "ui/DifficultyPage.h"
 #include "ui/Layout.h"
+#include "ui/LevelSummary.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIText.h"
 #include "ui/Window.h"
@@ -121,6 +122,15 @@ std::string RumbleLabel() {
     return std::string("Rumble: ") + RumbleName(Runtime::Get().rumble);
 }
 
+void CycleTimer() {
+    Runtime& runtime = Runtime::Get();
+    runtime.timer = (std::clamp(runtime.timer, 0, 2) + 1) % 3;
+}
+
+std::string TimerOptionLabel() {
+    return TimerLabel(static_cast<TimerShown>(std::clamp(Runtime::Get().timer, 0, 2)));
+}
+
 int32_t VolumeClickStep(const UIText& line, const Vec2& cursor) {
     const Vec2 at = line.GetPosition();
     const Vec2 extent = line.GetSize();
@@ -165,39 +175,40 @@ std::string EffectsVolumeLabel() {
 
 void BuildOptionsPage(Window& window, std::function<void()> close) {
     window.FadeOutElements();
-    window.AddText("Options", {0.0f, 127.0f}, {kTitleGrow, kTitleGrow});
-    AddLabelledButton(window, 96.5f, FullScreenLabel, ToggleFullScreen);
-    AddLabelledButton(window, 72.5f, AudioLabel, ToggleMute);
-    AddStepLine(window, 48.5f, MusicVolumeLabel, StepMusicVolume);
-    AddStepLine(window, 24.5f, EffectsVolumeLabel, StepEffectsVolume);
-    AddLabelledButton(window, 0.5f, VSyncLabel, ToggleVSync);
-    AddLabelledButton(window, -23.5f, ScalingLabel, ToggleScaling);
+    window.AddText("Options", {0.0f, 139.0f}, {kTitleGrow, kTitleGrow});
+    AddLabelledButton(window, 108.5f, FullScreenLabel, ToggleFullScreen);
+    AddLabelledButton(window, 84.5f, AudioLabel, ToggleMute);
+    AddStepLine(window, 60.5f, MusicVolumeLabel, StepMusicVolume);
+    AddStepLine(window, 36.5f, EffectsVolumeLabel, StepEffectsVolume);
+    AddLabelledButton(window, 12.5f, VSyncLabel, ToggleVSync);
+    AddLabelledButton(window, -11.5f, ScalingLabel, ToggleScaling);
+    AddLabelledButton(window, -35.5f, TimerOptionLabel, CycleTimer);
     window.AddButton(
-        "Comfort", {0.0f, -47.5f},
+        "Comfort", {0.0f, -59.5f},
         [&window, close] {
             BuildComfortPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
-    UIText* rumble = AddLabelledButton(window, -71.5f, RumbleLabel, [] { StepRumble(0); });
+    UIText* rumble = AddLabelledButton(window, -83.5f, RumbleLabel, [] { StepRumble(0); });
     rumble->onAdjust = [rumble](int32_t by) {
         StepRumble(by);
         Relabel(rumble, RumbleLabel);
     };
     window.AddButton(
-        "Controls", {0.0f, -95.5f},
+        "Controls", {0.0f, -107.5f},
         [&window, close] {
             BuildControlsPage(window, [&window, close] { BuildOptionsPage(window, close); });
         },
         false);
     // Leaving the page keeps the choices at once (a failed write is shown).
     window.AddButton(
-        "Close Options", {0.0f, -119.5f},
+        "Close Options", {0.0f, -131.5f},
         [back = std::move(close)] {
             SaveSettingsFile();
             if (back)
                 back();
         },
         false);
-    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 318.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
+    window.Open(nullptr, {0.0f, 0.0f}, {190.0f, 342.0f}, {0.0f, 0.0f, 0.0f, kWindowShade}, 1.0f,
                 1.0f);
 }

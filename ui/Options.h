@@ -37,6 +37,9 @@ std::string ScalingLabel();
 // step down and up, stopping at the ends. The pad shows the new strength.
 void StepRumble(int32_t step);
 std::string RumbleLabel();
+// The in-game timer: off, the level's time, the level's and the run's.
+void CycleTimer();
+std::string TimerOptionLabel();
 
 // Steps the music or effects level by `step` tenths, stopping at silent and
 // full. What plays follows at once; an effects change sounds its new level.

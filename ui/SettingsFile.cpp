@@ -58,6 +58,7 @@ void LoadSettingsFile() {
     runtime.scaling = s.scaling;
     runtime.vsync = s.vsync;
     runtime.rumble = s.rumble;
+    runtime.timer = s.timer;
     Controls::Current().bindings = s.controls;
     CurrentChoices() = {s.assists, s.comfort};
     ApplyChoices();
@@ -80,6 +81,7 @@ bool SaveSettingsFile() {
     s.scaling = runtime.scaling;
     s.vsync = runtime.vsync;
     s.rumble = runtime.rumble;
+    s.timer = runtime.timer;
     s.controls = Controls::Current().bindings;
     s.assists = CurrentChoices().assists;
     s.comfort = CurrentChoices().comfort;

@@ -2,6 +2,7 @@
 #include "world/EndlessRun.h"
 
 #include "core/UserFiles.h"
+#include "world/DailyRun.h"
 #include "world/EndlessRecord.h"
 #include "world/LevelCatalogue.h"
 #include "world/LevelGenerator.h"
@@ -16,14 +17,17 @@ EndlessRun& EndlessRun::Current() {
 void EndlessRun::UseUserFiles() {
     roomsDir = UserFiles::Dir().empty() ? "assets/rooms" : UserFiles::Path("rooms");
     recordPath = UserFiles::Path("endless.xml");
+    DailyRun::Current().tablePath = UserFiles::Path("daily.xml");
 }
 
 bool EndlessRun::Start(std::string& error) {
     depth = 0;
+    tally = LevelTally{};
     best = ReadBestDepth(recordPath);
     if (!Generate(error))
         return false;
     LevelCatalogue::Story().endless = true;
+    DailyRun::Current().Started();
     return true;
 }
 
@@ -41,8 +45,12 @@ bool EndlessRun::Advance(std::string& error) {
 
 bool EndlessRun::Generate(std::string& error) {
     // A given seed replays the run: each level after the first takes the next seed.
+    // A daily run takes the day's seed instead.
     std::optional<uint32_t> levelSeed;
-    if (seed)
+    const DailyRun& daily = DailyRun::Current();
+    if (daily.active)
+        levelSeed = daily.seed + static_cast<uint32_t>(depth);
+    else if (seed)
         levelSeed = *seed + static_cast<uint32_t>(depth);
     // The rooms' own folder under the data directory may not exist yet.
     UserFiles::MakeDirectories(roomsDir);

@@ -5,6 +5,8 @@
 // game's folder cannot be written).
 #pragma once
 
+#include "world/RunRecords.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ struct EndlessRun {
     std::optional<uint32_t> lastSeed;      // the seed of the level being played
     std::string roomsDir = "assets/rooms"; // where rooms 100 to 104 are written and read
     std::string recordPath = "endless.xml";
+    LevelTally tally; // the levels of this run cleared so far
 
     static EndlessRun& Current();
 

@@ -59,6 +59,8 @@ void LevelCatalogue::ReadSave() {
         return fallBack(std::string("the file cannot be read (") +
                         tinyxml2::XMLDocument::ErrorIDToName(status) + ")");
     const tinyxml2::XMLElement* save = doc.FirstChildElement("save");
+    if (save)
+        records.Read(*save);
     const char* text = save ? save->Attribute("level") : nullptr;
     if (!text)
         return fallBack(save ? "it names no level" : "the file holds no save element");
@@ -117,6 +119,7 @@ bool LevelCatalogue::Save() const {
     tinyxml2::XMLElement* save = doc.NewElement("save");
     save->SetAttribute("level", currentLevel);
     doc.InsertEndChild(save);
+    records.Write(*save);
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     std::string error;
@@ -131,6 +134,7 @@ void LevelCatalogue::UseSavePath(const std::string& path) {
         return;
     savePath = path;
     currentLevel = 0;
+    records = RunRecords{};
     ReadSave();
 }
 

@@ -1,7 +1,9 @@
 // LevelCatalogue.h -- the story's levels (start room and music of each) read
 // from "assets/levels.xml", and the save game "save.xml" that remembers the
-// level to continue from.
+// level to continue from and the story's times (world/RunRecords.h).
 #pragma once
+
+#include "world/RunRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +49,7 @@ public:
     std::vector<int32_t> firstRooms;   // per level, its start room number
     std::vector<std::string> music;    // per level, its music file name
     bool endless = false;              // the endless mode is being played
+    RunRecords records;                // the story's times, kept in the save
     std::string fileName;              // as passed in ("levels.xml")
     std::string savePath = "save.xml"; // where the game writes (core/UserFiles.h)
     bool loaded = false;               // the catalogue file was read

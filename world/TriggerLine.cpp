@@ -69,6 +69,8 @@ bool TriggerLine::Update(EntityList& entities, const WaveTable& waves) {
         break;
     case TriggerCredits:
         triggerKind = TriggerSpent;
+        if (LevelServices::current)
+            LevelServices::current->StoryOver();
         AddFloatTween(
             &FadeTransition::Instance().color[3], 1.0f, EaseOut,
             [] { RequestScene(SceneId::Credits); }, kCreditsFadeSeconds);

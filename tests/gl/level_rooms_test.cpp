@@ -515,6 +515,7 @@ TEST_F(LevelSceneTest, EnteringThroughADoorWithMusicChangesTheTrackOnce) {
 }
 
 TEST_F(LevelSceneTest, TheExitFadesOutAndStartsTheNextLevel) {
+    Game& game = Game::Instance();
     WriteLevel("", true);
     StartLevel(7);
     Frames(2);
@@ -522,8 +523,11 @@ TEST_F(LevelSceneTest, TheExitFadesOutAndStartsTheNextLevel) {
     Frames(2);
     EXPECT_TRUE(scene->leaving);
     EXPECT_EQ(scene->nextRoom, nullptr);
+    // The level's summary shows first, then the fade.
+    EXPECT_TRUE(scene->summary->shown);
+    Frames(static_cast<int>(LevelScene::kSummarySeconds * 60.0f));
+    EXPECT_FALSE(game.nextScene) << "not before the summary has shown";
     Frames(31);
-    Game& game = Game::Instance();
     EXPECT_GT(FadeTransition::Instance().color[3], 1.0f);
     ASSERT_NE(game.nextScene, nullptr);
     EXPECT_NE(dynamic_cast<LevelScene*>(game.nextScene), nullptr);

@@ -144,6 +144,9 @@ TEST(SettingsTest, WhatIsNotTakenFromTheFileIsTold) {
          "rumble=\"loud\"/>",
          true,
          {"rumble \"loud\" is none of off, low and full: read as full"}},
+         "timer=\"splits\"/>",
+         true,
+         {"timer \"splits\" is neither off, level nor total: read as off"}},
         {"<settings volume=\"1\" muted=\"0\" fullscreen=\"1\" width=\"800\" height=\"600\">"
          "<bind action=\"fly\" key=\"q\"/><bind action=\"aim\" key=\"nokey\" pad=\"z9\"/>"
          "</settings>",
@@ -208,6 +211,28 @@ TEST(SettingsTest, TheScalingAndTheRumbleAreWrittenOnlyAwayFromTheirDefaults) {
                   std::string::npos);
         ASSERT_TRUE(ReadSettings("settings.xml", back));
         EXPECT_EQ(back.rumble, strength);
+    }
+}
+
+// The timer is kept by name, and only when shown: a file from before it
+// reads as off and is written back as it was.
+TEST(SettingsTest, TheTimerIsKeptByNameOnlyWhenShown) {
+    ScratchGameDir dir;
+    const std::string older = "<settings volume=\"1\" muted=\"0\" fullscreen=\"0\" width=\"800\" "
+                              "height=\"600\" musicVolume=\"1\" effectsVolume=\"1\"/>\n";
+    dir.Write("settings.xml", older);
+    Settings s;
+    ASSERT_TRUE(ReadSettings("settings.xml", s));
+    EXPECT_EQ(s.timer, 0);
+    EXPECT_EQ(FormatSettings(s), older);
+    for (const auto& [timer, id] : {std::pair{1, "level"}, std::pair{2, "total"}}) {
+        s.timer = timer;
+        ASSERT_TRUE(WriteSettings("settings.xml", s));
+        EXPECT_NE(dir.Read("settings.xml").find(std::string(" timer=\"") + id + "\""),
+                  std::string::npos);
+        Settings back;
+        ASSERT_TRUE(ReadSettings("settings.xml", back));
+        EXPECT_EQ(back.timer, timer);
     }
 }
 

@@ -63,14 +63,23 @@ TEST_F(CampaignSaveTest, QuittingMidCampaignContinuesAtTheLevelReached) {
     Seconds(0.6f); // the fade-in
 
     WalkToTheExit(*third);
+    // The level's summary shows a moment, then the next level comes.
+    ASSERT_GE(FramesUntil([&] { return third->summary->shown; }, 60), 0);
+    EXPECT_NE(third->summary->FindText("Level 3 cleared"), nullptr);
+    Frames(2);
+    QNGfxRequestCapture(BuildDir() + "/level_summary.png");
     ASSERT_GE(
-        FramesUntil([&] { return Current<LevelScene>() && Current<LevelScene>() != third; }, 120),
+        FramesUntil([&] { return Current<LevelScene>() && Current<LevelScene>() != third; }, 360),
         0)
         << "the exit door leads to the next level";
     LevelScene* fourth = Current<LevelScene>();
     EXPECT_EQ(fourth->currentRoom->id, game.levels.firstRooms[3]);
     EXPECT_EQ(game.levels.currentLevel, 3);
-    EXPECT_EQ(dir.Read("save.xml"), "<save level=\"3\"/>\n");
+    // The level and, beside it, the third level's time, its first best.
+    const std::string saved = dir.Read("save.xml");
+    EXPECT_EQ(saved.rfind("<save level=\"3\">", 0), 0u) << saved;
+    EXPECT_NE(saved.find("<best level=\"2\" seconds="), std::string::npos) << saved;
+    EXPECT_GT(game.levels.records.BestOf(2), 0.0);
     Seconds(1.0f); // a little of the fourth level, then the player quits
 
     game.Shutdown();
@@ -93,7 +102,8 @@ TEST_F(CampaignSaveTest, QuittingMidCampaignContinuesAtTheLevelReached) {
     EXPECT_EQ(resumed->player->roomId, game.levels.firstRooms[3]);
     EXPECT_EQ(LevelCatalogue::Story().CurrentMusic(), game.levels.music[3]);
     EXPECT_EQ(resumed->music.sound, Audio::GetSound(game.levels.music[3], true).sound);
-    EXPECT_EQ(dir.Read("save.xml"), "<save level=\"3\"/>\n") << "continuing does not rewrite it";
+    EXPECT_EQ(dir.Read("save.xml"), saved) << "continuing does not rewrite it";
+    EXPECT_GT(game.levels.records.BestOf(2), 0.0) << "the records are read back with the save";
 }
 
 // Every story level starts in the real loop: its rooms load with their

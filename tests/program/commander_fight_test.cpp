@@ -144,8 +144,18 @@ TEST_F(CommanderFightTest, TheDuelTheFallTheLastWordsTheEndAndTheCredits) {
     scene = nullptr;
     Frames(40);
     Capture("boss_credits.png");
-    EXPECT_EQ(g.levels.currentLevel, levelBefore) << "the credits leave the save alone";
-    EXPECT_FALSE(dir.Exists("save.xml"));
+    EXPECT_EQ(g.levels.currentLevel, levelBefore) << "the credits leave the level saved alone";
+    // The story's end keeps its times with the save, and the credits show
+    // the run's totals.
+    const std::string saved = dir.Read("save.xml");
+    EXPECT_EQ(saved.rfind("<save level=\"" + std::to_string(levelBefore) + "\">", 0), 0u) << saved;
+    EXPECT_EQ(g.levels.records.lastStory.levels, 1);
+    EXPECT_GT(g.levels.records.BestOf(levelBefore), 0.0);
+    auto* credits = dynamic_cast<CreditsScene*>(g.currentScene);
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->totals, nullptr);
+    const std::string totals(credits->totals->text.begin(), credits->totals->text.end());
+    EXPECT_EQ(totals.rfind("Your story: 1 level in ", 0), 0u) << totals;
     EXPECT_TRUE(g.levels.HasLevel(g.levels.currentLevel));
 
     // Any key: back to the main menu.

@@ -9,6 +9,10 @@
 
 #include "program/UiDriver.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class LevelWindowsTest : public UiDriver {
@@ -179,6 +183,41 @@ TEST_F(LevelWindowsTest, DeathOpensTheDeathWindowAndTryAgainStandsBladeUpOnTheNe
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(FadeTransition::Instance().color[3], 0.0f);
     EXPECT_FLOAT_EQ(level->hud->health.fill, 1.0f);
+}
+
+// "Watch" starts the game a second time on the level's recording, from
+// before the fall; the level plays on meanwhile. The death also counts
+// in the level's tally, with the health it lost.
+TEST_F(LevelWindowsTest, WatchShowsTheFallInAWindowOfItsOwn) {
+    Game& game = Game::Instance();
+    game.replay.watchProgram = BuildDir() + "/quorvane";
+    Seconds(1.0f);
+    level->player->ChangeHealth(-10.0f, nullptr);
+    ASSERT_GE(FramesUntil([&] { return level->deathShown; }, 300), 0);
+    EXPECT_EQ(level->Tally().deaths, 1);
+    EXPECT_FLOAT_EQ(level->Tally().damage, 1.0f) << "a full bar lost";
+    WaitOpen(Death());
+    EXPECT_NE(Death().FindText("Watch"), nullptr);
+    Seconds(1.5f); // the recording is flushed past the fall
+    Choose(Death(), "Watch");
+    const int watcher = game.replay.watcher;
+    ASSERT_GT(watcher, 0) << "a playback was started";
+    // It reads the recording and opens its window: still running a moment
+    // later (a refused recording ends at once, status 2).
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 30 && ended == 0; ++i) {
+        Frames(1);
+        usleep(100000);
+        ended = waitpid(watcher, &status, WNOHANG);
+    }
+    EXPECT_EQ(ended, 0) << "the playback ended with status " << WEXITSTATUS(status);
+    if (ended == 0) {
+        kill(watcher, SIGTERM);
+        waitpid(watcher, &status, 0);
+    }
+    game.replay.watcher = -1;
+    EXPECT_EQ(Current<LevelScene>(), level) << "the level stays";
 }
 
 TEST_F(LevelWindowsTest, BackToMenuLeavesAtOnce) {

@@ -231,7 +231,7 @@ TEST_P(PlaythroughTest, BladePlaysTheLevelFromItsStartToItsExit) {
                 auto* next = dynamic_cast<LevelScene*>(g.currentScene);
                 return next && next != played_level;
             },
-            240));
+            480)); // the level's summary shows first
         EXPECT_EQ(g.levels.currentLevel, level + 1);
         EXPECT_EQ(dynamic_cast<LevelScene*>(g.currentScene)->currentRoom->id,
                   g.levels.firstRooms[static_cast<size_t>(level) + 1]);

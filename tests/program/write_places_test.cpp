@@ -95,6 +95,8 @@ TEST_F(WritePlacesTest, AnUnwritableGameFolderKeepsEverythingInTheDataDirectory)
     Frames(1);
     WaitOpen(Menu());
     Click("Endless Mode");
+    WaitOpen(Menu());
+    Click("Endless run");
     ASSERT_GE(FramesUntil([this] { return Current<LevelScene>() != nullptr; }, 120), 0)
         << Game::Instance().lastError;
     EXPECT_EQ(Current<LevelScene>()->currentRoom->id, 100);
