@@ -144,6 +144,7 @@ TEST(SettingsTest, WhatIsNotTakenFromTheFileIsTold) {
          "rumble=\"loud\"/>",
          true,
          {"rumble \"loud\" is none of off, low and full: read as full"}},
+        {"<settings volume=\"1\" muted=\"0\" fullscreen=\"1\" width=\"800\" height=\"600\" "
          "timer=\"splits\"/>",
          true,
          {"timer \"splits\" is neither off, level nor total: read as off"}},
