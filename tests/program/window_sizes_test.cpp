@@ -495,7 +495,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesTest,
                                            WindowSize{800, 600, ScreenScaling::PixelPerfect},
                                            WindowSize{800, 600, ScreenScaling::Smooth, 150},
                                            WindowSize{1280, 720, ScreenScaling::Smooth, 125},
-                                           WindowSize{1280, 720, ScreenScaling::Smooth, 150}),
+                                           WindowSize{1280, 720, ScreenScaling::Smooth, 150},
+                                           WindowSize{1280, 800, ScreenScaling::Smooth, 150},
+                                           WindowSize{3840, 2160, ScreenScaling::Smooth, 150}),
                          [](const ::testing::TestParamInfo<WindowSize>& size) {
                              return SizeName(size.param);
                          });
