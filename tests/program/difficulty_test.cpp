@@ -32,7 +32,7 @@ protected:
     }
     // Moves the highlight down to the line starting with `text`.
     void Highlight(const Window& w, const std::string& text) {
-        for (int i = 0; i < 12 && Highlighted(w).rfind(text, 0) != 0; ++i)
+        for (int i = 0; i < 16 && Highlighted(w).rfind(text, 0) != 0; ++i)
             Tap(QN_VK_DOWN);
         ASSERT_EQ(Highlighted(w).rfind(text, 0), 0u) << Highlighted(w);
     }

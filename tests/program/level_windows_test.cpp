@@ -24,7 +24,7 @@ protected:
     PauseWindow& Pause() const { return *level->pauseWindow; }
     DeathWindow& Death() const { return *level->deathWindow; }
     void Choose(Window& w, const char* text) {
-        for (int i = 0; i < 8 && Highlighted(w) != text; ++i)
+        for (int i = 0; i < 16 && Highlighted(w) != text; ++i)
             Tap(QN_VK_DOWN);
         ASSERT_EQ(Highlighted(w), text);
         Tap(QN_VK_RETURN);
