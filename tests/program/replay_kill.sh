@@ -64,7 +64,8 @@ refused() {
     grep -q "^quorvane: .*$3" verify.log || fail "$2: no message with '$3'"
     echo "$2: $(cat verify.log)"
 }
-head -c 110 "$recording" >early.qvr
+# The head is 117 bytes (docs/replays.md); a few bytes of frames after it.
+head -c 140 "$recording" >early.qvr
 refused early.qvr "a file cut in its first second" "no whole second"
 printf 'hello' >text.qvr
 refused text.qvr "a file that is no recording" "not a recording of this game"
