@@ -96,9 +96,9 @@ protected:
     // Highlights `text` with the arrows (down first, then up) and presses
     // Enter on it.
     void Choose(Window& w, const std::string& text) {
-        for (int i = 0; i < 8 && Highlighted(w) != text; ++i)
+        for (int i = 0; i < 16 && Highlighted(w) != text; ++i)
             Tap(QN_VK_DOWN);
-        for (int i = 0; i < 8 && Highlighted(w) != text; ++i)
+        for (int i = 0; i < 16 && Highlighted(w) != text; ++i)
             Tap(QN_VK_UP);
         ASSERT_EQ(Highlighted(w), text);
         Tap(QN_VK_RETURN);
@@ -298,6 +298,8 @@ protected:
     // "Quit ".
     void EndlessRound() {
         ASSERT_NO_FATAL_FAILURE(Choose(Menu(), "Endless Mode"));
+        ASSERT_NO_FATAL_FAILURE(WaitOpen(Menu()));
+        ASSERT_NO_FATAL_FAILURE(Choose(Menu(), "Endless run"));
         ASSERT_NO_FATAL_FAILURE(WaitForNewLevel(nullptr));
         for (int depth = 0; depth < 2; ++depth) {
             const LevelScene* level = Level();
