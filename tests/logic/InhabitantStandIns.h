@@ -113,6 +113,9 @@ protected:
         LevelServices::current = &level;
     }
     void TearDown() override {
+        // The prompts load the bound key's and the pad's pictures as they
+        // show them; the cache goes with the test.
+        Resources::Unload();
         LevelServices::current = nullptr;
         ClearTweens();
         Game::Instance().timeScale = 1.0f;
