@@ -89,6 +89,19 @@ protected:
         QNInputInjectKey(key, false);
         Frames(1);
     }
+    // Presses Down until the highlighted line is `text` (or, with `prefix`,
+    // starts with it: a line whose value changes), at most once per line of
+    // the longest page.
+    void HighlightWithArrows(const Window& w, const std::string& text, bool prefix = false) {
+        const auto there = [&] {
+            const std::string line = Highlighted(w);
+            return prefix ? line.rfind(text, 0) == 0 : line == text;
+        };
+        for (int i = 0; i < 16 && !there(); ++i)
+            Tap(QN_VK_DOWN);
+        ASSERT_TRUE(there()) << "\"" << Highlighted(w) << "\" is highlighted, not \"" << text
+                             << "\"";
+    }
     // A pad button pressed for one frame, then released for one frame.
     void TapPad(uint16_t buttons) {
         Game& g = Game::Instance();

@@ -31,11 +31,7 @@ protected:
         TextSprite::SizeFactor() = 1.0f;
     }
     // Moves the highlight down to the line starting with `text`.
-    void Highlight(const Window& w, const std::string& text) {
-        for (int i = 0; i < 16 && Highlighted(w).rfind(text, 0) != 0; ++i)
-            Tap(QN_VK_DOWN);
-        ASSERT_EQ(Highlighted(w).rfind(text, 0), 0u) << Highlighted(w);
-    }
+    void Highlight(const Window& w, const std::string& text) { HighlightWithArrows(w, text, true); }
     void Choose(Window& w, const std::string& text) {
         Highlight(w, text);
         Tap(QN_VK_RETURN);

@@ -24,9 +24,7 @@ protected:
     PauseWindow& Pause() const { return *level->pauseWindow; }
     DeathWindow& Death() const { return *level->deathWindow; }
     void Choose(Window& w, const char* text) {
-        for (int i = 0; i < 16 && Highlighted(w) != text; ++i)
-            Tap(QN_VK_DOWN);
-        ASSERT_EQ(Highlighted(w), text);
+        ASSERT_NO_FATAL_FAILURE(HighlightWithArrows(w, text));
         Tap(QN_VK_RETURN);
     }
     // The level's picture stands still while paused: its noise stops moving.

@@ -23,9 +23,7 @@ protected:
     // Highlights `text` with the arrows (from nothing highlighted or from
     // the current highlight) and presses Enter on it.
     void Choose(const char* text) {
-        for (int i = 0; i < 16 && Highlighted(Window()) != text; ++i)
-            Tap(QN_VK_DOWN);
-        ASSERT_EQ(Highlighted(Window()), text);
+        ASSERT_NO_FATAL_FAILURE(HighlightWithArrows(Window(), text));
         Tap(QN_VK_RETURN);
     }
     // Chooses `text` and waits for the page it opens.

@@ -26,11 +26,7 @@ protected:
     }
     Window& Menu() const { return *menu->window; }
     // Moves the highlight down to the line starting with `text`.
-    void Highlight(const std::string& text) {
-        for (int i = 0; i < 16 && Highlighted(Menu()).rfind(text, 0) != 0; ++i)
-            Tap(QN_VK_DOWN);
-        ASSERT_EQ(Highlighted(Menu()).rfind(text, 0), 0u) << Highlighted(Menu());
-    }
+    void Highlight(const std::string& text) { HighlightWithArrows(Menu(), text, true); }
 
     MainMenu* menu = nullptr;
 };
