@@ -12,6 +12,7 @@
 # failure): KILL_SEED=<n> replays or varies them, KILL_RUNS=<n> sets the
 # number of kills.
 set -u
+. "$(dirname "$0")/../support/game_window.sh"
 GAME=$1
 WRITE_LOOP=$2
 SEED=${KILL_SEED:-20261210}
@@ -71,13 +72,8 @@ while [ $run -lt $RUNS ]; do
     rm -f game.log
     "$WRITE_LOOP" >game.log 2>&1 &
     pid=$!
-    i=0
-    while ! grep -qs '^WRITE LOOP: read' game.log; do
-        i=$((i + 1))
-        [ $i -lt 500 ] || fail "the write loop never started"
-        kill -0 "$pid" 2>/dev/null || fail "the game ended before its write loop"
-        sleep 0.02
-    done
+    wait_for_log "WRITE LOOP: read" 500 "the write loop never started" \
+        "the game ended before its write loop"
     # The start read what the last kill left on disk, and cleared the
     # temporary files.
     expected="WRITE LOOP: read seed $seed level $level best $best"

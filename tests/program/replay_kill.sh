@@ -6,6 +6,7 @@
 # never a crash.
 #   replay_kill.sh <path to quorvane>   (needs DISPLAY, e.g. under xvfb-run, and xdotool)
 set -u
+. "$(dirname "$0")/../support/game_window.sh"
 GAME=$1
 BUILD=$(pwd)
 WORK=$(mktemp -d /tmp/quorvane-replaykill-XXXXXX)
@@ -26,13 +27,8 @@ command -v xdotool >/dev/null || fail "xdotool is not installed"
 printf '<settings volume="0" muted="1" fullscreen="0" width="1280" height="720"/>\n' >settings.xml
 QUORVANE_TEST_START_LEVEL=1 "$GAME" >game.log 2>&1 &
 pid=$!
-i=0
-while ! grep -qs '^GAME: first frame presented' game.log; do
-    i=$((i + 1))
-    [ $i -lt 1000 ] || fail "the level never showed"
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before the level showed"
-    sleep 0.02
-done
+wait_for_log "GAME: first frame presented" 1000 "the level never showed" \
+    "the game ended before the level showed"
 # A little real play: Blade walks right and down and slashes.
 xdotool keydown d
 sleep 1

@@ -18,6 +18,19 @@ focus_game_window() {
     xdotool mousemove --window "$win" 5 715
 }
 
+# Waits for a line of game.log starting with $1, checking every 20 ms up to
+# $2 times; fails saying "$3" when it never comes or "$4" when the game ends
+# first.
+wait_for_log() {
+    i=0
+    while ! grep -qs "^$1" game.log; do
+        i=$((i + 1))
+        [ $i -lt "$2" ] || fail "$3"
+        kill -0 "$pid" 2>/dev/null || fail "$4"
+        sleep 0.02
+    done
+}
+
 # A key held long enough for a frame to see it.
 press() {
     xdotool keydown "$1"
