@@ -165,10 +165,15 @@ void NPC::UpdatePrompt(float dt, GameObject* parent) {
                 promptGlyph->textures[0] = Resources::GetTexture(KeyPromptImage(talk.key), true);
                 promptKey = talk.key;
             }
-            const std::string pad = PadPromptImage(talk.pad, runtime.PadFamilyInUse());
-            if (pad != promptPad) {
-                promptGlyph->textures[1] = Resources::GetTexture(pad, true);
-                promptPad = pad;
+            const PadFamily family = runtime.PadFamilyInUse();
+            if (talk.pad != promptPadButton || family != promptFamily) {
+                promptPadButton = talk.pad;
+                promptFamily = family;
+                const std::string pad = PadPromptImage(talk.pad, family);
+                if (pad != promptPad) {
+                    promptGlyph->textures[1] = Resources::GetTexture(pad, true);
+                    promptPad = pad;
+                }
             }
         }
         promptGlyph->SetAnimation(runtime.PadInUse() ? 1 : 0);

@@ -8,6 +8,7 @@
 // Friendly characters cannot be hurt, so a dash always stops at them.
 #pragma once
 
+#include "core/PromptGlyphs.h"
 #include "engine/QNKeys.h"
 #include "entities/Entity.h"
 
@@ -80,6 +81,10 @@ public:
     bool promptUp = false;
     uint8_t promptKey = QN_VK_E;               // the talk key the glyph shows
     std::string promptPad = "popup_joy_x.png"; // the pad button's picture it shows
+    // The talk button and pad family that picture was chosen for (none yet):
+    // it is looked up again only when one of them changes.
+    uint16_t promptPadButton = 0xFFFF; // no single button
+    PadFamily promptFamily = PadFamily::Generic;
 
 protected:
     // Puts the body at position with size (mirrored when flip), with a
