@@ -9,6 +9,8 @@
 #include "entities/SliceableEntity.h"
 #include "support/StandInAssets.h"
 
+#include <optional>
+
 namespace {
 
 using namespace standins;
@@ -88,6 +90,11 @@ protected:
         ProjectilePool::ReleaseFrom(room);
         room.clear();
         ProjectilePool::Clear();
+        prop.reset();
+        dummy.reset();
+        // The stand-ins go before the fixture empties the render caches:
+        // they were never loaded, so they must not be unloaded.
+        assets.reset();
         DummyTest::TearDown();
     }
     // Shots that are done go back to the pool; the test keeps the rest.
@@ -101,7 +108,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
             Frame([&] { Step(); });
     }
-    StandInAssets assets; // bolts are built from the asset table
+    std::optional<StandInAssets> assets{std::in_place}; // bolts are built from the asset table
     // Held until the shots still in the room have gone back.
     std::unique_ptr<Dummy> dummy;
     std::unique_ptr<SliceableEntity> prop;
