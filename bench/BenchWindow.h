@@ -32,7 +32,7 @@ inline bool OpenBenchWindow(int32_t width = 1280, int32_t height = 720) {
     Runtime::Get().windowHeight = height;
     Runtime::Get().UseRenderSizeFor(width, height);
     if (FontAtlas::InitLibrary() && !FontAtlas::Shared())
-        FontAtlas::Shared() = new FontAtlas("PixAntiqua.ttf");
+        FontAtlas::Shared() = new FontAtlas("DejaVuSerif.ttf");
     FadeTransition::Instance().Refit();
     return true;
 }

@@ -4,7 +4,7 @@
 // what the file holds.
 #include "bench/BenchWindow.h"
 #include "render/Resources.h"
-#include "ui/Dialog.h"
+#include "ui/SpeechLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +28,9 @@ void BM_DialogueLineSet(benchmark::State& state) {
         return;
     }
     const std::u16string line = Line(state.range(0));
-    Dialog dialog;
+    SpeechLine dialog;
     for (auto _ : state)
-        benchmark::DoNotOptimize(dialog.SetLine(line, Dialog::Left));
+        benchmark::DoNotOptimize(dialog.SetLine(line, SpeechLine::Left));
     state.counters["rows_shown"] =
         static_cast<double>(std::count(dialog.text.begin(), dialog.text.end(), u'\n') + 1);
 }
@@ -41,8 +41,8 @@ void BM_DialogueLineLayout(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    Dialog dialog;
-    dialog.SetLine(Line(state.range(0)), Dialog::Left);
+    SpeechLine dialog;
+    dialog.SetLine(Line(state.range(0)), SpeechLine::Left);
     for (auto _ : state) {
         dialog.RebuildMesh();
         benchmark::DoNotOptimize(dialog.Vertices().data());

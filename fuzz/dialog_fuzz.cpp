@@ -2,7 +2,7 @@
 // before any line or texture is made.
 #include "FuzzSupport.h"
 
-#include "ui/Chat.h"
+#include "ui/Conversation.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Portraits name images under assets/: one exists.
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteInput("dialog.xml", data, size);
-    ChatScript script;
+    ConversationScript script;
     ReadChatScript("dialog.xml", script);
     return 0;
 }

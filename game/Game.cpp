@@ -85,7 +85,7 @@ void Game::Init() {
         std::printf("SYSTEM: no vertical sync from the driver; the clock paces the frames\n");
     UseRenderSizeFor(fullscreen);
     delete font; // left from an earlier start, when the game restarts
-    font = new FontAtlas("PixAntiqua.ttf");
+    font = new FontAtlas("DejaVuSerif.ttf");
 
     QNSysSetWindowTitle("Quorvane");
     QNToggleFullScreen(fullscreen);

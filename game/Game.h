@@ -85,7 +85,7 @@ public:
     Scene* currentScene = nullptr; // owned
     Scene* nextScene = nullptr;    // owned; non-null requests a switch
     bool running = false;
-    FontAtlas*& font = FontAtlas::Shared(); // owned: "PixAntiqua.ttf", from Init
+    FontAtlas*& font = FontAtlas::Shared(); // owned: "DejaVuSerif.ttf", from Init
 
     // The shared state of the lower layers, under the names the main loop
     // and the tests know. They are views: the modules own the values.

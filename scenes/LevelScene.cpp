@@ -22,9 +22,9 @@
 #include "render/UIZoom.h"
 #include "scenes/MainMenu.h"
 #include "ui/ControlsPage.h"
-#include "ui/Dialog.h"
 #include "ui/InfoWindow.h"
 #include "ui/ReplayBar.h"
+#include "ui/SpeechLine.h"
 #include "world/DailyRun.h"
 #include "world/EndlessRun.h"
 #include "world/LevelCatalogue.h"
@@ -64,7 +64,7 @@ void LevelScene::Load() {
     notices = std::make_unique<NoticeBoard>();
     timer = std::make_unique<TimerLine>();
     summary = std::make_unique<LevelSummary>();
-    dialogues = std::make_unique<ChatController>();
+    dialogues = std::make_unique<DialogueBox>();
     QNInputShowCursor(false); // the scene draws its own pointer
     FadeIn();
     LevelServices::current = this;
@@ -527,7 +527,7 @@ void LevelScene::Unload() {
     summary.reset();
     // The conversations give their lines back before the pools empty.
     dialogues.reset();
-    DialogPool::Clear();
+    SpeechLinePool::Clear();
     BottlePool::Clear();
     ParticlePoolClear();
     Scene::Unload();

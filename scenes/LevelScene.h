@@ -10,8 +10,8 @@
 #include "audio/Sound.h"
 #include "entities/LevelServices.h"
 #include "scenes/Scene.h"
-#include "ui/ChatController.h"
 #include "ui/DeathWindow.h"
+#include "ui/DialogueBox.h"
 #include "ui/LevelSummary.h"
 #include "ui/NoticeBoard.h"
 #include "ui/PauseWindow.h"
@@ -94,7 +94,7 @@ public:
     std::unique_ptr<NoticeBoard> notices; // what went wrong with the player's files
     // The dialogue box and the level's conversations, built by Load; Init
     // loads every conversation the rooms name.
-    std::unique_ptr<ChatController> dialogues;
+    std::unique_ptr<DialogueBox> dialogues;
     // The timer in the corner and the summary at the level's end.
     std::unique_ptr<TimerLine> timer;
     std::unique_ptr<LevelSummary> summary;

@@ -1,6 +1,6 @@
 // Portrait.h -- a speaker's animated picture standing in a bottom corner of
 // the screen during a conversation. Made empty; every conversation refills
-// it with its speaker's strip (ChatController::Start).
+// it with its speaker's strip (DialogueBox::Start).
 #pragma once
 
 #include "render/Animation2D.h"

@@ -16,9 +16,9 @@
 #include "render/LightedAnimation2D.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
-#include "ui/ChatController.h"
-#include "ui/Dialog.h"
+#include "ui/DialogueBox.h"
 #include "ui/InfoWindow.h"
+#include "ui/SpeechLine.h"
 #include "ui/UIText.h"
 #include "world/TriggerLine.h"
 
@@ -55,18 +55,18 @@ protected:
         QNGfxSetCamPosition(kRenderWidth * 0.5f, kRenderHeight * 0.5f);
         QNGfxSetRenderMode(QN_RENDER_TEXTURE);
         ASSERT_TRUE(FontAtlas::InitLibrary());
-        font = std::make_unique<FontAtlas>("PixAntiqua.ttf");
+        font = std::make_unique<FontAtlas>("DejaVuSerif.ttf");
         FontAtlas::Shared() = font.get();
         QNInputReset();
         QNInputSetScripted(true);
         Runtime::Get().gamePad.SetScripted(true);
         Runtime::Get().gamePad.InjectNone();
         ClearTweens();
-        chats = std::make_unique<ChatController>();
+        chats = std::make_unique<DialogueBox>();
     }
     void TearDown() override {
         chats.reset();
-        DialogPool::Clear();
+        SpeechLinePool::Clear();
         ClearTweens();
         FontAtlas::Shared() = nullptr;
         font.reset();
@@ -103,7 +103,7 @@ protected:
     ScratchGameDir dir; // the game's assets, a place for conversation files
     GlWindow window{kWindowWidth, kWindowHeight};
     std::unique_ptr<FontAtlas> font;
-    std::unique_ptr<ChatController> chats;
+    std::unique_ptr<DialogueBox> chats;
 };
 
 TEST_F(DialogueBoxTest, PortraitsSlideIntoTheirCornersAndLinesStandBesideThem) {
@@ -123,19 +123,19 @@ TEST_F(DialogueBoxTest, PortraitsSlideIntoTheirCornersAndLinesStandBesideThem) {
     EXPECT_FLOAT_EQ(chats->portraits[0].tint[3], 1.0f);
     // The first line stands left of the right portrait, its box's bottom at
     // the portrait's middle.
-    Dialog* line = chats->shownLine;
+    SpeechLine* line = chats->shownLine;
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text, u"First.");
-    EXPECT_NEAR(line->boxPosition.x, right - 96.0f - Dialog::kBoxWidth / 2, 0.01f);
+    EXPECT_NEAR(line->boxPosition.x, right - 96.0f - SpeechLine::kBoxWidth / 2, 0.01f);
     EXPECT_NEAR(line->boxPosition.y, bottom + 45.0f + line->targetHeight / 2, 0.01f);
     EXPECT_FLOAT_EQ(line->Opacity(), 1.0f);
-    EXPECT_FLOAT_EQ(line->boxTop->GetScale().x, Dialog::kBoxWidth);
+    EXPECT_FLOAT_EQ(line->boxTop->GetScale().x, SpeechLine::kBoxWidth);
     // The speaker's name stands over the box's top edge, from its left.
     const std::string said(line->speaker.text.begin(), line->speaker.text.end());
     EXPECT_FALSE(said.empty()) << "the right-hand speaker is named";
     EXPECT_GT(line->speaker.GetPosition().y, line->boxTop->GetPosition().y);
     EXPECT_LT(line->speaker.GetPosition().x - line->speaker.width / 2.0f,
-              line->boxPosition.x - Dialog::kBoxWidth / 2.0f + 20.0f);
+              line->boxPosition.x - SpeechLine::kBoxWidth / 2.0f + 20.0f);
     EXPECT_FLOAT_EQ(line->speaker.color[3], line->Opacity());
     Draw();
 
@@ -147,10 +147,10 @@ TEST_F(DialogueBoxTest, PortraitsSlideIntoTheirCornersAndLinesStandBesideThem) {
     Frames(40);
     ASSERT_NE(chats->shownLine, nullptr);
     EXPECT_EQ(chats->shownLine->text, u"Second.");
-    EXPECT_NEAR(chats->shownLine->boxPosition.x, -right + 80.0f + Dialog::kBoxWidth / 2, 0.01f);
-    EXPECT_FLOAT_EQ(chats->shownLine->boxTop->GetScale().x, -Dialog::kBoxWidth) << "mirrored";
+    EXPECT_NEAR(chats->shownLine->boxPosition.x, -right + 80.0f + SpeechLine::kBoxWidth / 2, 0.01f);
+    EXPECT_FLOAT_EQ(chats->shownLine->boxTop->GetScale().x, -SpeechLine::kBoxWidth) << "mirrored";
     EXPECT_NEAR(line->boxPosition.y,
-                bottom + 45.0f + ChatController::kLineStep + line->targetHeight / 2, 0.01f);
+                bottom + 45.0f + DialogueBox::kLineStep + line->targetHeight / 2, 0.01f);
     EXPECT_FLOAT_EQ(line->Opacity(), 0.5f);
     Draw();
 }
@@ -164,7 +164,7 @@ TEST_F(DialogueBoxTest, AConversationWithoutALeftPortraitPlacesLeftLinesOnTheCor
     EXPECT_TRUE(chats->portraits[1].frames.empty()) << "no left portrait";
     ASSERT_NE(chats->shownLine, nullptr);
     const float left = -Runtime::Get().UIHalfExtent().x;
-    EXPECT_NEAR(chats->shownLine->boxPosition.x, left + Dialog::kBoxWidth / 2, 0.01f);
+    EXPECT_NEAR(chats->shownLine->boxPosition.x, left + SpeechLine::kBoxWidth / 2, 0.01f);
     EXPECT_NEAR(chats->shownLine->boxPosition.y,
                 -Runtime::Get().UIHalfExtent().y + chats->shownLine->targetHeight / 2, 0.01f);
     EXPECT_TRUE(chats->shownLine->speaker.text.empty()) << "no portrait, no one to name";
@@ -181,10 +181,10 @@ TEST_F(DialogueBoxTest, LargerTextWidensTheBoxAndALineSetBeforeTheChangeFollowsI
     TextSprite::SizeFactor() = 1.5f;
     chats->Start("grown");
     Frames(75);
-    const Dialog* line = chats->shownLine;
+    const SpeechLine* line = chats->shownLine;
     ASSERT_NE(line, nullptr);
-    EXPECT_FLOAT_EQ(line->boxWidth, 1.5f * Dialog::kBoxWidth);
-    EXPECT_FLOAT_EQ(std::fabs(line->boxTop->GetScale().x), 1.5f * Dialog::kBoxWidth);
+    EXPECT_FLOAT_EQ(line->boxWidth, 1.5f * SpeechLine::kBoxWidth);
+    EXPECT_FLOAT_EQ(std::fabs(line->boxTop->GetScale().x), 1.5f * SpeechLine::kBoxWidth);
     EXPECT_FLOAT_EQ(line->GetScale().x, 1.5f) << "the text at its size";
     EXPECT_GT(line->targetHeight, normalHeight);
     EXPECT_LE(line->width, line->boxWidth) << "the wrapped text stays in its box";
@@ -213,7 +213,7 @@ TEST_F(DialogueBoxTest, ReleasingBeforeTheLineIsHalfInDoesNotAdvanceAndTimeDrift
     Load("both", kBothSides);
     chats->Start("both");
     Frame();
-    Dialog* first = chats->shownLine;
+    SpeechLine* first = chats->shownLine;
     ASSERT_NE(first, nullptr);
     Hold(true);
     Frames(5);
@@ -253,7 +253,7 @@ TEST_F(DialogueBoxTest, HoldingRunsThroughTheConversationFasterAndLetsGoAfter) {
     }
     EXPECT_FALSE(chats->Running()) << "held through to the end";
     EXPECT_GT(fastest, 1.5f);
-    EXPECT_LT(fastest, ChatController::kFastScale);
+    EXPECT_LT(fastest, DialogueBox::kFastScale);
     Hold(false);
 
     // Released in the middle of a line: the pitch is natural again.
@@ -273,7 +273,7 @@ TEST_F(DialogueBoxTest, TheKeyboardDoesNotAdvanceButThePadsAButtonDoes) {
     Load("both", kBothSides);
     chats->Start("both");
     Frames(60);
-    Dialog* first = chats->shownLine;
+    SpeechLine* first = chats->shownLine;
     QNInputInjectKey(QN_VK_RETURN, true);
     QNInputInjectKey(QN_VK_E, true);
     Frames(3);
@@ -330,23 +330,23 @@ TEST_F(DialogueBoxTest, ALineLongerThanItsBoxIsCutAfterEightRowsAndSaidSo) {
     chats->Start("long");
     // Each line shows at most eight rows, in a box the screen holds; what
     // is laid out is what is shown. Holding the button runs through them.
-    std::vector<const Dialog*> seen;
+    std::vector<const SpeechLine*> seen;
     Hold(true);
     for (int frame = 0; frame < 600 && seen.size() < 3; ++frame) {
         Frame();
-        const Dialog* shown = chats->shownLine;
+        const SpeechLine* shown = chats->shownLine;
         if (!shown || (!seen.empty() && seen.back() == shown))
             continue;
         seen.push_back(shown);
         const size_t rows =
             static_cast<size_t>(std::count(shown->text.begin(), shown->text.end(), u'\n')) + 1;
-        EXPECT_LE(rows, Dialog::kMaxRows) << seen.size();
-        EXPECT_LE(shown->Vertices().size(), 16u * Dialog::kMaxCodes) << seen.size();
+        EXPECT_LE(rows, SpeechLine::kMaxRows) << seen.size();
+        EXPECT_LE(shown->Vertices().size(), 16u * SpeechLine::kMaxCodes) << seen.size();
         EXPECT_LT(shown->targetHeight, Runtime::Get().UIHalfExtent().y) << seen.size();
         if (seen.size() == 1)
             EXPECT_EQ(shown->text, u"Short.");
         else
-            EXPECT_EQ(rows, Dialog::kMaxRows) << seen.size();
+            EXPECT_EQ(rows, SpeechLine::kMaxRows) << seen.size();
         Draw();
     }
     Hold(false);
@@ -367,7 +367,7 @@ TEST_F(DialogueBoxTest, TheGamesConversationsLoadAndDraw) {
     }
     EXPECT_FALSE(chats->Running());
     for (const auto& entry : chats->chats)
-        for (const Dialog* line : entry.second->lines)
+        for (const SpeechLine* line : entry.second->lines)
             EXPECT_LE(line->width, TextSprite::kWrapWidth + 0.5f) << "wrapped to the box";
 }
 

@@ -89,10 +89,10 @@ TEST_F(TextTest, TheAtlasHoldsEveryGlyphSideBySide) {
 
 TEST_F(TextTest, AMissingFontCannotBeFoundAndAStoppedLibraryLeavesTheAtlasEmpty) {
     try {
-        FontAtlas missing("PixAntiqua-missing.ttf");
+        FontAtlas missing("DejaVuSerif-missing.ttf");
         ADD_FAILURE() << "no error for a missing font";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Cannot find assets/PixAntiqua-missing.ttf");
+        EXPECT_STREQ(e.what(), "Cannot find assets/DejaVuSerif-missing.ttf");
     }
     font.reset();
     FontAtlas::ShutdownLibrary();

@@ -249,7 +249,7 @@ TEST(GeneratedFiles, FontCoversLatin1) {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Face(library, AssetPath("PixAntiqua.ttf").c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(library, AssetPath("DejaVuSerif.ttf").c_str(), 0, &face), 0);
     for (FT_ULong code = 33; code <= 255; ++code) {
         if (code >= 127 && code <= 160)
             continue; // control codes and the no-break space have no drawing

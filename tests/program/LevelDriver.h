@@ -124,7 +124,7 @@ protected:
     // confirm button held until it ends (its name is kept in `heard`).
     void HoldConfirmThroughConversation() {
         hearing = true;
-        const ChatController& chats = *scene->dialogues;
+        const DialogueBox& chats = *scene->dialogues;
         for (const auto& [name, chat] : chats.chats) {
             if (chat.get() == chats.current)
                 heard.push_back(name);

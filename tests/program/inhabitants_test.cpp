@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(InhabitantsRunTest, BladePlaysThroughTheGatehouseAndTheHall) {
-    ChatController& chats = *scene->dialogues;
+    DialogueBox& chats = *scene->dialogues;
     for (const char* name : {"1", "2", "3"})
         EXPECT_TRUE(chats.IsLoaded(name)) << "every conversation the rooms name: " << name;
     QNInputInjectCursor(900, 260);

@@ -25,7 +25,7 @@ PREFIX=$WORK/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
     fail "install: $(cat "$WORK/install.log")"
 for f in games/quorvane share/games/quorvane/assets/levels.xml \
-    share/games/quorvane/assets/PixAntiqua.ttf share/games/quorvane/assets/rooms/1.tmx \
+    share/games/quorvane/assets/DejaVuSerif.ttf share/games/quorvane/assets/rooms/1.tmx \
     share/applications/quorvane.desktop share/man/man6/quorvane.6.gz \
     share/doc/quorvane/copyright share/doc/quorvane/changelog.gz; do
     [ -f "$PREFIX/$f" ] || fail "not installed: $f"

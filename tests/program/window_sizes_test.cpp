@@ -13,10 +13,10 @@
 #include "render/FontAtlas.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenu.h"
-#include "ui/ChatController.h"
 #include "ui/ControlsPage.h"
-#include "ui/Dialog.h"
+#include "ui/DialogueBox.h"
 #include "ui/DifficultyPage.h"
+#include "ui/SpeechLine.h"
 
 #include "program/UiDriver.h"
 #include "render/PostProcessor.h"
@@ -338,15 +338,15 @@ TEST_P(WindowSizesTest, TheHudAndThePauseWindowFitTheScreen) {
 
     // A conversation: the portraits in the bottom corners, the line's box
     // beside its speaker, all on the screen.
-    ChatController& chat = *level->dialogues;
+    DialogueBox& chat = *level->dialogues;
     ASSERT_FALSE(chat.chats.empty()) << "the first level has conversations";
     chat.Start(chat.chats.begin()->first);
     Wait(1.5f);
     ASSERT_NE(chat.shownLine, nullptr);
     Picture talk = Capture("conversation");
-    const Dialog& line = *chat.shownLine;
+    const SpeechLine& line = *chat.shownLine;
     const Box box = ToWindow(line.boxPosition.x, line.boxPosition.y, line.boxWidth / 2.0f,
-                             line.boxHeight / 2.0f + Dialog::kCapHeight);
+                             line.boxHeight / 2.0f + SpeechLine::kCapHeight);
     EXPECT_TRUE(Inside(box, Screen())) << "line " << box;
     EXPECT_TRUE(Shows(talk, TextBox(line), Light)) << "the line is not on the picture";
     ExpectReadable(line);

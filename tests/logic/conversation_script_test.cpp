@@ -3,7 +3,7 @@
 // lines without a portrait, never a crash).
 #include "core/AssetManifest.h"
 #include "core/Utf8.h"
-#include "ui/Chat.h"
+#include "ui/Conversation.h"
 
 #include "support/TestSupport.h"
 
@@ -44,7 +44,7 @@ protected:
         return ReadChatScript(dir.Path() + "/chat.xml", script);
     }
     ScratchGameDir dir; // its assets/ are the game's
-    ChatScript script;
+    ConversationScript script;
 };
 
 TEST_F(ChatScriptTest, AFileWithBothPortraitsAndItsLines) {
@@ -138,7 +138,7 @@ TEST_F(ChatScriptTest, EveryConversationOfTheGameReadsWithItsPortraits) {
         ASSERT_TRUE(ReadChatScript(entry.path().string(), script));
         EXPECT_FALSE(script.lines.empty());
         EXPECT_FALSE(script.portraits[0].texture.empty() && script.portraits[1].texture.empty());
-        for (const ChatScript::Portrait& p : script.portraits) {
+        for (const ConversationScript::Portrait& p : script.portraits) {
             if (p.texture.empty())
                 continue;
             // The strip's frames as the art has them.
@@ -146,7 +146,7 @@ TEST_F(ChatScriptTest, EveryConversationOfTheGameReadsWithItsPortraits) {
             ASSERT_NE(image, nullptr) << p.texture;
             EXPECT_EQ(p.frames, image->frames) << p.texture;
         }
-        for (const ChatScript::Line& line : script.lines) {
+        for (const ConversationScript::Line& line : script.lines) {
             EXPECT_FALSE(line.text.empty());
             for (char16_t c : line.text)
                 EXPECT_TRUE(c == u'\n' || (c >= 32 && c <= 255)) << "no glyph for " << int(c);

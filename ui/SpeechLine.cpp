@@ -1,5 +1,5 @@
-// Dialog -- conversation lines and their pool.
-#include "ui/Dialog.h"
+// SpeechLine -- conversation lines and their pool.
+#include "ui/SpeechLine.h"
 
 #include "core/Tween.h"
 #include "render/FontAtlas.h"
@@ -23,12 +23,12 @@ constexpr float kNameLift = 13.0f; // from the top cap up to the name's middle, 
 
 std::unique_ptr<Sprite2D> BoxPiece(const char* image, float height) {
     return std::make_unique<Sprite2D>(Resources::GetQuadMesh(1), Resources::GetTexture(image, true),
-                                      Dialog::kBoxWidth, height, kWhite);
+                                      SpeechLine::kBoxWidth, height, kWhite);
 }
 
 } // namespace
 
-Dialog::Dialog()
+SpeechLine::SpeechLine()
     : TextSprite(FontAtlas::Shared(), std::u16string()),
       boxTop(BoxPiece("dialoguebox_top.png", kCapHeight)),
       boxMiddle(BoxPiece("dialoguebox_center.png", 0.0f)),
@@ -39,18 +39,18 @@ Dialog::Dialog()
         speaker.color[i] = kNameColor[i];
 }
 
-Dialog::~Dialog() {
+SpeechLine::~SpeechLine() {
     StopTweens();
 }
 
-void Dialog::StopTweens() {
+void SpeechLine::StopTweens() {
     RemoveVec2Tweens(&boxPosition.x);
     RemoveVec2Tweens(&boxScale.x);
     RemoveFloatTweens(&boxHeight);
     RemoveFloatTweens(&color[3]);
 }
 
-bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
+bool SpeechLine::SetLine(const std::u16string& line, int32_t lineSide) {
     StopTweens();
     font = FontAtlas::Shared();
     // Wrapping and laying out cost what the text holds: only what the box
@@ -84,13 +84,13 @@ bool Dialog::SetLine(const std::u16string& line, int32_t lineSide) {
     return cut;
 }
 
-void Dialog::SetSpeaker(const std::string& name) {
+void SpeechLine::SetSpeaker(const std::string& name) {
     speaker.font = FontAtlas::Shared();
     speaker.text.assign(name.begin(), name.end());
     speaker.RebuildMesh();
 }
 
-void Dialog::Show(int32_t mode, float x, float y) {
+void SpeechLine::Show(int32_t mode, float x, float y) {
     // A line set before the player changed the text size is set again.
     if (mode == Appear && boxWidth != kBoxWidth * TextSprite::SizeFactor())
         SetLine(std::u16string(written), side);
@@ -122,7 +122,7 @@ void Dialog::Show(int32_t mode, float x, float y) {
     }
 }
 
-bool Dialog::Update() {
+bool SpeechLine::Update() {
     const Vec2 at = boxPosition + kTextOffset;
     // The text is laid out again only when it moved or changed size.
     if (at != position || boxScale != scale) {
@@ -157,7 +157,7 @@ bool Dialog::Update() {
     return opacity > kVisible;
 }
 
-void Dialog::DrawLine(PostProcessor* postProcessor) {
+void SpeechLine::DrawLine(PostProcessor* postProcessor) {
     boxTop->Draw();
     if (boxHeight > 0.0f)
         boxMiddle->Draw();
@@ -167,25 +167,25 @@ void Dialog::DrawLine(PostProcessor* postProcessor) {
         speaker.Draw(postProcessor);
 }
 
-namespace DialogPool {
+namespace SpeechLinePool {
 
 namespace {
-std::vector<Dialog*>& Idle() {
-    static std::vector<Dialog*> idle;
+std::vector<SpeechLine*>& Idle() {
+    static std::vector<SpeechLine*> idle;
     return idle;
 }
 } // namespace
 
-Dialog* Take() {
-    std::vector<Dialog*>& idle = Idle();
+SpeechLine* Take() {
+    std::vector<SpeechLine*>& idle = Idle();
     if (idle.empty())
-        return new Dialog();
-    Dialog* line = idle.back();
+        return new SpeechLine();
+    SpeechLine* line = idle.back();
     idle.pop_back();
     return line;
 }
 
-void Give(Dialog* line) {
+void Give(SpeechLine* line) {
     if (!line)
         return;
     line->StopTweens();
@@ -194,7 +194,7 @@ void Give(Dialog* line) {
 }
 
 void Clear() {
-    for (Dialog* line : Idle())
+    for (SpeechLine* line : Idle())
         delete line;
     Idle().clear();
 }
@@ -203,4 +203,4 @@ size_t IdleCount() {
     return Idle().size();
 }
 
-} // namespace DialogPool
+} // namespace SpeechLinePool

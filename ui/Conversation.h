@@ -1,4 +1,4 @@
-// Chat.h -- one conversation: its lines in order and the two speakers'
+// Conversation.h -- one conversation: its lines in order and the two speakers'
 // portraits (index 0 the right-hand speaker, 1 the left-hand one).
 //
 // A conversation file ("assets/dialogs/<name>.xml") has one root element
@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-class Dialog;
+class SpeechLine;
 
 // What a conversation file says, read and checked, before any line or
 // texture is made.
-struct ChatScript {
+struct ConversationScript {
     struct Portrait {
         std::string texture; // under assets/; empty: this side shows no portrait
         int32_t frames = 0;
@@ -43,21 +43,21 @@ struct ChatScript {
 // file is missing, empty or not XML. A portrait whose image is missing or
 // whose numbers make no sense is left out (its side shows none), also with
 // a message; the lines still load.
-bool ReadChatScript(const std::string& path, ChatScript& out);
+bool ReadChatScript(const std::string& path, ConversationScript& out);
 // The speaker a portrait image names: its file name without the folder,
 // the extension and a leading "portrait_", underscores as spaces, the first
 // letter capital ("portrait_scout.png" is "Scout").
 std::string SpeakerFromImage(const std::string& image);
 
-class Chat {
+class Conversation {
 public:
-    Chat() = default;
+    Conversation() = default;
     // Gives the lines back to the pool.
-    ~Chat();
-    Chat(const Chat&) = delete;
-    Chat& operator=(const Chat&) = delete;
+    ~Conversation();
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
 
-    std::vector<Dialog*> lines;         // in file order; taken from the pool
+    std::vector<SpeechLine*> lines;     // in file order; taken from the pool
     std::array<int32_t, 2> frames{};    // right, left
     std::array<float, 2> frameDelay{};  // seconds
     std::array<std::string, 2> texture; // empty when the side has no portrait

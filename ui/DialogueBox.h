@@ -1,4 +1,4 @@
-// ChatController.h -- the dialogue box: the store of the level's
+// DialogueBox.h -- the dialogue box: the store of the level's
 // conversations and the one that is playing. The speakers' portraits slide
 // into the bottom corners; each line comes in beside its speaker, is pushed
 // up by the next one and leaves. Holding the confirm input (the pad's A or
@@ -12,7 +12,7 @@
 
 #include "audio/Sound.h"
 #include "core/Vec2.h"
-#include "ui/Chat.h"
+#include "ui/Conversation.h"
 #include "ui/Portrait.h"
 
 #include <array>
@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-class Dialog;
+class SpeechLine;
 class PostProcessor;
 
-class ChatController {
+class DialogueBox {
 public:
     static constexpr float kFastForwardAfter = 1.0f; // seconds of holding
     static constexpr float kFastScale = 2.5f;        // time scale held towards
     static constexpr float kLineStep = 50.0f;        // how far a line moves up, UI units
 
-    ChatController();
-    ~ChatController();
-    ChatController(const ChatController&) = delete;
-    ChatController& operator=(const ChatController&) = delete;
+    DialogueBox();
+    ~DialogueBox();
+    DialogueBox(const DialogueBox&) = delete;
+    DialogueBox& operator=(const DialogueBox&) = delete;
 
     // Loads "assets/dialogs/<name>.xml" under `name` unless it is known
     // already. A file that cannot be read loads nothing (a message on
@@ -53,13 +53,13 @@ public:
     // A conversation is playing (or its portraits are fading out).
     bool Running() const { return current != nullptr; }
 
-    std::vector<Dialog*> leaving;                       // lines fading out
-    std::map<std::string, std::unique_ptr<Chat>> chats; // by name
-    Chat* current = nullptr;
-    size_t nextLine = 0;            // index in current->lines
-    Dialog* shownLine = nullptr;    // the line being shown
-    Dialog* previousLine = nullptr; // the line above it
-    std::array<Vec2, 2> anchors;    // bottom right and bottom left corners
+    std::vector<SpeechLine*> leaving;                           // lines fading out
+    std::map<std::string, std::unique_ptr<Conversation>> chats; // by name
+    Conversation* current = nullptr;
+    size_t nextLine = 0;                // index in current->lines
+    SpeechLine* shownLine = nullptr;    // the line being shown
+    SpeechLine* previousLine = nullptr; // the line above it
+    std::array<Vec2, 2> anchors;        // bottom right and bottom left corners
     std::array<Portrait, 2> portraits;
     std::array<Vec2, 2> portraitPosition{}; // animated, copied into the portraits
     Sound advanceSound;                     // "dialog_advance.wav"

@@ -1,5 +1,5 @@
-// ChatController -- playing conversations.
-#include "ui/ChatController.h"
+// DialogueBox -- playing conversations.
+#include "ui/DialogueBox.h"
 
 #include "audio/Audio.h"
 #include "core/GamePad.h"
@@ -9,7 +9,7 @@
 #include "engine/QNGraphics.h"
 #include "engine/QNKeys.h"
 #include "render/Resources.h"
-#include "ui/Dialog.h"
+#include "ui/SpeechLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,41 +26,41 @@ const float kClear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 const float kOpaque[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 } // namespace
 
-ChatController::ChatController() {
+DialogueBox::DialogueBox() {
     advanceSound = Audio::GetSound("dialog_advance.wav", false);
     PlaceAnchors();
 }
 
-void ChatController::PlaceAnchors() {
+void DialogueBox::PlaceAnchors() {
     // The screen's bottom corners in interface units, whatever the window.
     const Vec2 half = Runtime::Get().UIHalfExtent();
     anchors = {Vec2{half.x, -half.y}, Vec2{-half.x, -half.y}};
 }
 
-ChatController::~ChatController() {
+DialogueBox::~DialogueBox() {
     StopPortraitTweens();
 }
 
-void ChatController::StopPortraitTweens() {
+void DialogueBox::StopPortraitTweens() {
     for (size_t i = 0; i < 2; ++i) {
         RemoveColorTweens(portraits[i].tint);
         RemoveVec2Tweens(&portraitPosition[i].x);
     }
 }
 
-void ChatController::Load(const std::string& name) {
+void DialogueBox::Load(const std::string& name) {
     LoadFile(name, LevelPack::AssetFile("dialogs/" + name + ".xml"));
 }
 
-void ChatController::LoadFile(const std::string& name, const std::string& path) {
+void DialogueBox::LoadFile(const std::string& name, const std::string& path) {
     if (IsLoaded(name))
         return;
-    ChatScript script;
+    ConversationScript script;
     if (!ReadChatScript(path, script))
         return;
-    auto chat = std::make_unique<Chat>();
+    auto chat = std::make_unique<Conversation>();
     for (size_t side = 0; side < 2; ++side) {
-        const ChatScript::Portrait& p = script.portraits[side];
+        const ConversationScript::Portrait& p = script.portraits[side];
         if (p.texture.empty())
             continue;
         const QNGfxTexture* image = Resources::GetTexture(p.texture, true);
@@ -74,13 +74,14 @@ void ChatController::LoadFile(const std::string& name, const std::string& path) 
         chat->frameDelay[side] = p.frameDelay;
         chat->portraitSize[side] = p.size;
     }
-    for (const ChatScript::Line& line : script.lines) {
-        Dialog* dialog = DialogPool::Take();
+    for (const ConversationScript::Line& line : script.lines) {
+        SpeechLine* dialog = SpeechLinePool::Take();
         if (dialog->SetLine(line.text, line.side))
             std::fprintf(stderr,
                          "DIALOG: %s: line %zu is %zu characters, more than its box shows: cut "
                          "after %zu rows\n",
-                         path.c_str(), chat->lines.size() + 1, line.text.size(), Dialog::kMaxRows);
+                         path.c_str(), chat->lines.size() + 1, line.text.size(),
+                         SpeechLine::kMaxRows);
         // A side without its portrait has no one to name.
         dialog->SetSpeaker(chat->texture[static_cast<size_t>(line.side)].empty()
                                ? std::string()
@@ -90,14 +91,14 @@ void ChatController::LoadFile(const std::string& name, const std::string& path) 
     chats[name] = std::move(chat);
 }
 
-void ChatController::Start(const std::string& name) {
+void DialogueBox::Start(const std::string& name) {
     const auto found = chats.find(name);
     if (found == chats.end())
         return;
     // A conversation still on screen gives way to the new one.
-    for (Dialog** line : {&previousLine, &shownLine}) {
+    for (SpeechLine** line : {&previousLine, &shownLine}) {
         if (*line) {
-            (*line)->Show(Dialog::Leave, 0.0f, 0.0f);
+            (*line)->Show(SpeechLine::Leave, 0.0f, 0.0f);
             leaving.push_back(*line);
             *line = nullptr;
         }
@@ -112,7 +113,7 @@ void ChatController::Start(const std::string& name) {
     FillPortrait(1);
 }
 
-void ChatController::FillPortrait(size_t side) {
+void DialogueBox::FillPortrait(size_t side) {
     Portrait& p = portraits[side];
     if (current->texture[side].empty()) {
         p.meshes.clear();
@@ -143,15 +144,15 @@ void ChatController::FillPortrait(size_t side) {
                  kSlideSeconds);
 }
 
-Vec2 ChatController::LineCorner(int32_t side) const {
-    const size_t s = side == Dialog::Right ? 0 : 1;
+Vec2 DialogueBox::LineCorner(int32_t side) const {
+    const size_t s = side == SpeechLine::Right ? 0 : 1;
     const bool pictured = current && !current->texture[s].empty();
     const Vec2 size = pictured ? current->portraitSize[s] : Vec2{0.0f, 0.0f};
     const float x = s == 0 ? anchors[0].x - size.x : anchors[1].x + size.x;
     return {x, anchors[s].y + size.y / 2.0f};
 }
 
-void ChatController::SetAdvanceRate(float rate) {
+void DialogueBox::SetAdvanceRate(float rate) {
     const float r = std::max(rate, 1e-3f);
     if (r == advanceRate)
         return;
@@ -159,18 +160,18 @@ void ChatController::SetAdvanceRate(float rate) {
     advanceSound.SetRate(r);
 }
 
-void ChatController::ShowNextLine() {
-    Dialog* line = current->lines[nextLine++];
+void DialogueBox::ShowNextLine() {
+    SpeechLine* line = current->lines[nextLine++];
     // The same line may still be leaving from an earlier playing.
     leaving.erase(std::remove(leaving.begin(), leaving.end(), line), leaving.end());
     if (!advanceSound.IsPlaying())
         advanceSound.Play();
     const Vec2 corner = LineCorner(line->side);
-    line->Show(Dialog::Appear, corner.x, corner.y);
+    line->Show(SpeechLine::Appear, corner.x, corner.y);
     shownLine = line;
 }
 
-void ChatController::Close() {
+void DialogueBox::Close() {
     closing = true;
     for (size_t side = 0; side < 2; ++side)
         RemoveColorTweens(portraits[side].tint);
@@ -184,7 +185,7 @@ void ChatController::Close() {
     AddColorTween(portraits[1].tint, kClear, EaseSmooth, nullptr, kCloseSeconds);
 }
 
-void ChatController::Update(float dt) {
+void DialogueBox::Update(float dt) {
     const bool confirm = Runtime::Get().IsHeld(PAD_A, QN_VK_LBUTTON);
     for (size_t i = 0; i < leaving.size();) {
         if (leaving[i]->Update())
@@ -209,7 +210,7 @@ void ChatController::Update(float dt) {
     }
 }
 
-void ChatController::UpdateShownLine(float dt, bool confirm) {
+void DialogueBox::UpdateShownLine(float dt, bool confirm) {
     shownLine->Update();
     GameClock& clock = Runtime::Get().clock;
     if (!confirm) {
@@ -229,27 +230,27 @@ void ChatController::UpdateShownLine(float dt, bool confirm) {
     if (!(shownLine->Opacity() > kShown))
         return;
     if (previousLine) {
-        previousLine->Show(Dialog::Leave, 0.0f, 0.0f);
+        previousLine->Show(SpeechLine::Leave, 0.0f, 0.0f);
         leaving.push_back(previousLine);
         previousLine = nullptr;
     }
     if (nextLine >= current->lines.size()) {
-        shownLine->Show(Dialog::Leave, 0.0f, 0.0f);
+        shownLine->Show(SpeechLine::Leave, 0.0f, 0.0f);
         leaving.push_back(shownLine);
         shownLine = nullptr;
         return;
     }
     // Up far enough that the next line's box fits beneath it.
     const float nextHeight = current->lines[nextLine]->targetHeight;
-    const float step = std::max(kLineStep, nextHeight + 2.0f * Dialog::kCapHeight + kLineGap);
+    const float step = std::max(kLineStep, nextHeight + 2.0f * SpeechLine::kCapHeight + kLineGap);
     const Vec2 corner = LineCorner(shownLine->side);
-    shownLine->Show(Dialog::MoveUp, corner.x, corner.y + step);
+    shownLine->Show(SpeechLine::MoveUp, corner.x, corner.y + step);
     previousLine = shownLine;
     shownLine = nullptr;
 }
 
-void ChatController::Draw(PostProcessor* postProcessor) {
-    for (Dialog* line : leaving)
+void DialogueBox::Draw(PostProcessor* postProcessor) {
+    for (SpeechLine* line : leaving)
         line->DrawLine(postProcessor);
     for (Portrait& p : portraits) {
         if (!p.frames.empty())

@@ -1,4 +1,4 @@
-// Dialog.h -- one line of a conversation: its text in a speech box of three
+// SpeechLine.h -- one line of a conversation: its text in a speech box of three
 // stretchable pieces that slides in beside the speaker's portrait, moves up
 // when the next line comes and leaves fading upwards. Lines are taken from
 // and given back to one program-wide pool, so conversations recycle them.
@@ -12,16 +12,16 @@
 
 class Sprite2D;
 
-class Dialog : public TextSprite {
+class SpeechLine : public TextSprite {
 public:
     static constexpr float kBoxWidth = 160.0f; // UI units
     static constexpr float kCapHeight = 14.0f; // the top and bottom pieces
     enum Side : int32_t { Right = 0, Left = 1 };
     enum ShowMode : int32_t { Appear = 0, MoveUp = 1, Leave = 2 };
 
-    Dialog();
+    SpeechLine();
     // Drops the tweens still animating the line.
-    ~Dialog() override;
+    ~SpeechLine() override;
 
     // The most rows a box shows, and the most characters of a line read
     // (more than kMaxRows rows of the narrowest glyphs hold).
@@ -61,14 +61,14 @@ public:
     std::u16string written; // the line as given, before wrapping
 };
 
-namespace DialogPool {
+namespace SpeechLinePool {
 
 // An idle line, or a new one.
-Dialog* Take();
+SpeechLine* Take();
 // The pool owns the line again.
-void Give(Dialog* line);
+void Give(SpeechLine* line);
 // Deletes every idle line (needs the OpenGL context).
 void Clear();
 size_t IdleCount();
 
-} // namespace DialogPool
+} // namespace SpeechLinePool

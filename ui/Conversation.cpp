@@ -1,10 +1,10 @@
-// Chat -- conversation files and loaded conversations.
-#include "ui/Chat.h"
+// Conversation -- conversation files and loaded conversations.
+#include "ui/Conversation.h"
 
 #include "core/DataFile.h"
 #include "core/LevelPack.h"
 #include "core/Utf8.h"
-#include "ui/Dialog.h"
+#include "ui/SpeechLine.h"
 #include "world/XmlRead.h"
 
 #include <tinyxml2.h>
@@ -31,8 +31,8 @@ std::string Trimmed(const char* text) {
 }
 
 bool ReadPortrait(const tinyxml2::XMLElement* element, const std::string& path,
-                  ChatScript::Portrait& out) {
-    ChatScript::Portrait p;
+                  ConversationScript::Portrait& out) {
+    ConversationScript::Portrait p;
     p.texture = ReadStringAttribute(element, "texture");
     p.frames = ReadIntAttribute(element, "frames", 0);
     p.frameDelay = ReadFloatAttribute(element, "frameDelay", 0.0f);
@@ -72,8 +72,8 @@ bool ReadPortrait(const tinyxml2::XMLElement* element, const std::string& path,
 
 } // namespace
 
-bool ReadChatScript(const std::string& path, ChatScript& out) {
-    out = ChatScript();
+bool ReadChatScript(const std::string& path, ConversationScript& out) {
+    out = ConversationScript();
     tinyxml2::XMLDocument doc;
     const XmlLoad load = LoadXmlFile(doc, path, kAssetFileLimit);
     if (!load.ok) {
@@ -114,7 +114,7 @@ std::string SpeakerFromImage(const std::string& image) {
     return name;
 }
 
-Chat::~Chat() {
-    for (Dialog* line : lines)
-        DialogPool::Give(line);
+Conversation::~Conversation() {
+    for (SpeechLine* line : lines)
+        SpeechLinePool::Give(line);
 }
