@@ -7,7 +7,7 @@
 // (Xvfb).
 #pragma once
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNSystem.h"
 #include "render/FadeTransition.h"
@@ -28,9 +28,9 @@ inline bool OpenBenchWindow(int32_t width = 1280, int32_t height = 720) {
     if (QNSysInit(width, height, 0, 0) != 1)
         return false;
     QNSysSetVSync(false);
-    Runtime::Get().windowWidth = width;
-    Runtime::Get().windowHeight = height;
-    Runtime::Get().UseRenderSizeFor(width, height);
+    Session::Get().windowWidth = width;
+    Session::Get().windowHeight = height;
+    Session::Get().UseRenderSizeFor(width, height);
     if (FontAtlas::InitLibrary() && !FontAtlas::Shared())
         FontAtlas::Shared() = new FontAtlas("DejaVuSerif.ttf");
     FadeTransition::Instance().Refit();

@@ -4,7 +4,7 @@
 // bookkeeping: the list sorted, who stands where, bodies pushed off Blade.
 // Visuals are stand-ins, so nothing is drawn and no display is needed; run
 // from the build directory (it reads the particle files under assets/).
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/BasicEnemy.h"
 #include "entities/BiohazardEnemy.h"
 #include "entities/HeavyEnemy.h"
@@ -78,7 +78,7 @@ void BuildRoom(LevelMap::Room& room) {
 class Fight {
 public:
     Fight() : level(room) {
-        Runtime::Get().timeScale = 1.0f;
+        Session::Get().timeScale = 1.0f;
         BuildRoom(room);
         blade = new Player(kRoomId);
         room.player = blade;

@@ -38,7 +38,7 @@ double ProcessCpuSeconds() {
 // One ordinary frame of the main loop, without input, sound or waiting.
 void Frame(Scene& scene) {
     QNSysFrameStart();
-    UpdateTweens(kStep, Runtime::Get().timeScale);
+    UpdateTweens(kStep, Session::Get().timeScale);
     scene.Update(kStep);
     QNGfxSetRenderMode(QN_RENDER_TEXTURE);
     QNGfxSetTransparency(1.0f);
@@ -52,7 +52,7 @@ void Frame(Scene& scene) {
 // time (the menu's backdrop fills in over a minute and a half) is there.
 void Age(Scene& scene, float seconds) {
     for (float t = 0.0f; t < seconds; t += kStep) {
-        UpdateTweens(kStep, Runtime::Get().timeScale);
+        UpdateTweens(kStep, Session::Get().timeScale);
         scene.Update(kStep);
     }
 }

@@ -2,7 +2,7 @@
 #include "entities/Commander.h"
 
 #include "audio/Audio.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "entities/Captions.h"
 #include "entities/Enemy.h"
@@ -32,7 +32,7 @@ const std::vector<std::string>& Commander::BodyFiles() {
 }
 
 RandomSource& Commander::Random() {
-    return Runtime::Get().chance.Stream(ChanceStream::Commander);
+    return Session::Get().chance.Stream(ChanceStream::Commander);
 }
 
 Commander::Commander(int32_t room, const Vec2& position, int32_t conversation)

@@ -1,7 +1,7 @@
 // DialogNPC -- characters who talk.
 #include "entities/DialogNPC.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/LevelServices.h"
 #include "render/LightedAnimation2D.h"
 
@@ -19,7 +19,7 @@ DialogNPC::DialogNPC(int32_t room, Vec2 position, Vec2 size, LightedAnimation2D*
 
 void DialogNPC::Interact(Player& /*player*/) {
     LevelServices* level = LevelServices::current;
-    if (!level || level->DialogueRunning() || !(Runtime::Get().timeScale > 0.95f))
+    if (!level || level->DialogueRunning() || !(Session::Get().timeScale > 0.95f))
         return;
     level->StartDialogue(dialog);
     if (IsAutomatic())

@@ -2,7 +2,7 @@
 #include "entities/HitFeel.h"
 
 #include "core/Assists.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/LevelServices.h"
 
 BlowFeel FeelOf(Blow blow) {
@@ -40,10 +40,10 @@ float RumbleOf(Blow blow) {
 
 void FeelBlow(int32_t roomId, Blow blow) {
     const BlowFeel feel = FeelOf(blow);
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     runtime.gamePad.Rumble(RumbleOf(blow) * RumbleAmount(runtime.rumble));
     if (feel.hold > 0.0f)
-        Runtime::Get().clock.HitStop(feel.hold);
+        Session::Get().clock.HitStop(feel.hold);
     if (feel.trauma > 0.0f && LevelServices::current)
         LevelServices::current->ShakeView(roomId, feel.trauma);
 }

@@ -4,7 +4,7 @@
 #include "core/Circle2D.h"
 #include "core/Controls.h"
 #include "core/PromptGlyphs.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
@@ -108,8 +108,8 @@ bool NPC::Update(float dt, GameObject* parent, EntityList* list) {
             const auto key = static_cast<uint8_t>((interactInput >> 16) & 0xFFu);
             // The talk input follows the player's controls; others are fixed.
             const bool pressed = interactInput == kTalkInput
-                                     ? Runtime::Get().Triggered(Action::Talk)
-                                     : Runtime::Get().IsTriggered(mask, key);
+                                     ? Session::Get().Triggered(Action::Talk)
+                                     : Session::Get().IsTriggered(mask, key);
             if (pressed && distanceSq < interactRangeSq)
                 Interact(*blade);
         }
@@ -158,7 +158,7 @@ void NPC::UpdatePrompt(float dt, GameObject* parent) {
         // The glyph names the input of the device in use: the key the
         // player bound to talking, or that pad button as the pad's maker
         // draws it (a character with an input of its own keeps its pictures).
-        const Runtime& runtime = Runtime::Get();
+        const Session& runtime = Session::Get();
         if (interactInput == kTalkInput && promptGlyph->textures.size() >= 2) {
             const Binding& talk = Controls::Current().Get(Action::Talk);
             if (talk.key != promptKey) {

@@ -6,7 +6,7 @@
 #include "core/Assists.h"
 #include "core/Circle2D.h"
 #include "core/Line2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNKeys.h"
 #include "engine/QNSystem.h"
@@ -53,27 +53,27 @@ void Lerp(const float* a, const float* b, float t, float* out) {
 // Input: pad first, then keyboard and mouse.
 // ---------------------------------------------------------------------------
 bool HeldUp() {
-    return Runtime::Get().Held(Action::MoveUp);
+    return Session::Get().Held(Action::MoveUp);
 }
 bool HeldDown() {
-    return Runtime::Get().Held(Action::MoveDown);
+    return Session::Get().Held(Action::MoveDown);
 }
 bool HeldLeft() {
-    return Runtime::Get().Held(Action::MoveLeft);
+    return Session::Get().Held(Action::MoveLeft);
 }
 bool HeldRight() {
-    return Runtime::Get().Held(Action::MoveRight);
+    return Session::Get().Held(Action::MoveRight);
 }
 bool LightPressed() {
-    return Runtime::Get().Triggered(Action::LightSlash);
+    return Session::Get().Triggered(Action::LightSlash);
 }
 bool HeavyPressed() {
-    return Runtime::Get().Triggered(Action::HeavySlash);
+    return Session::Get().Triggered(Action::HeavySlash);
 }
 
 Vec2 Stick() {
     Vec2 s{0.0f, 0.0f};
-    Runtime::Get().gamePad.LeftStick(&s.x, &s.y);
+    Session::Get().gamePad.LeftStick(&s.x, &s.y);
     return s;
 }
 
@@ -84,9 +84,9 @@ bool StickMoved(Vec2 s) {
 // The dash aim: left shoulder or trigger, the joystick's fifth button or its
 // Z axis, or left Shift.
 bool AimHeld() {
-    if (Runtime::Get().Held(Action::Aim))
+    if (Session::Get().Held(Action::Aim))
         return true;
-    const GamePad& pad = Runtime::Get().gamePad;
+    const GamePad& pad = Session::Get().gamePad;
     if (pad.deviceKind == PadController)
         return pad.currentXInput.leftTrigger > 30;
     if (pad.deviceKind == PadJoystick)
@@ -239,7 +239,7 @@ void Player::ChangeHealth(const float& given, Entity* /*source*/) {
     }
     health = std::clamp(health + delta, 0.0f, 1.0f);
     PushHealth();
-    Runtime::Get().gamePad.Rumble();
+    Session::Get().gamePad.Rumble();
 }
 
 void Player::ChangeSpecial(const float& delta) {
@@ -291,7 +291,7 @@ bool Player::Update(float dt, GameObject* parent, EntityList* list) {
     EntityList none;
     EntityList& members = list ? *list : none;
     LevelServices* level = LevelServices::current;
-    const Vec2 aimPoint = level ? level->CursorInRoom(roomId) : Runtime::Get().CursorToScreen();
+    const Vec2 aimPoint = level ? level->CursorInRoom(roomId) : Session::Get().CursorToScreen();
 
     if (health <= 0.0f) {
         DeathStep();
@@ -369,7 +369,7 @@ void Player::SetTint(const float* rgba) {
 }
 
 void Player::ReturnToNormalTime() const {
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     clock.Restore();
     Audio::FollowTimeScale(clock.Rate());
 }
@@ -381,7 +381,7 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
     LightedAnimation2D* body = Body();
     const bool aiming = aimOn && body->animation != AnimDash && state != PlayerDash &&
                         state != PlayerSlash && special >= DashCost();
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     // A free dash has no cost to show.
     const bool costShown = aiming && DashCost() > 0.0f;
     if (costShown != showingCost && LevelServices::current) {
@@ -440,7 +440,7 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
 }
 
 Vec2 Player::AimDirection(Vec2 aimPoint) const {
-    const GamePad& pad = Runtime::Get().gamePad;
+    const GamePad& pad = Session::Get().gamePad;
     if (pad.deviceKind == PadNone)
         return aimPoint - GetPosition();
     const Vec2 stick = Stick();
@@ -606,7 +606,7 @@ void Player::StartSweep(const ComboRow& row) {
 void Player::FaceForSlash(Vec2 aimPoint) {
     // With the mouse the sword swings to the pointer's side; with a pad, to
     // the stick's or the pad's arrows, or the way Blade faces.
-    if (Runtime::Get().gamePad.deviceKind == PadNone) {
+    if (Session::Get().gamePad.deviceKind == PadNone) {
         const float dx = aimPoint.x - GetPosition().x;
         if (std::fabs(dx) > 1.0f)
             SetFacing(dx);

@@ -3,7 +3,7 @@
 
 #include "audio/Audio.h"
 #include "core/Circle2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
 #include "entities/ProjectilePool.h"
@@ -70,7 +70,7 @@ std::vector<ParticleSystem*> Projectile::Particles() const {
 }
 
 RandomSource& Projectile::Random() {
-    return Runtime::Get().chance.Stream(ChanceStream::Projectiles);
+    return Session::Get().chance.Stream(ChanceStream::Projectiles);
 }
 
 LightedAnimation2D* Projectile::Body() const {

@@ -4,7 +4,7 @@
 #include "audio/Audio.h"
 #include "core/AABB.h"
 #include "core/Line2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "entities/Bottle.h"
 #include "entities/BottlePool.h"
@@ -56,7 +56,7 @@ Vec2 Centroid(const std::vector<Vec2>& corners) {
 } // namespace
 
 std::mt19937& PropRandom() {
-    return Runtime::Get().chance.Stream(ChanceStream::Props).engine;
+    return Session::Get().chance.Stream(ChanceStream::Props).engine;
 }
 
 QuadCut CutQuad(Vec2 centre, Vec2 size, Vec2 from) {

@@ -2,7 +2,7 @@
 #include "game/ErrorBox.h"
 
 #include "core/GameObject.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -82,11 +82,11 @@ public:
     }
 
     void Draw() {
-        QNGfxSetCamPosition(static_cast<float>(Runtime::Get().screenWidth) * 0.5f,
-                            static_cast<float>(Runtime::Get().screenHeight) * 0.5f);
+        QNGfxSetCamPosition(static_cast<float>(Session::Get().screenWidth) * 0.5f,
+                            static_cast<float>(Session::Get().screenHeight) * 0.5f);
         {
             const UIZoom ui;
-            const Vec2 half = Runtime::Get().UIHalfExtent();
+            const Vec2 half = Session::Get().UIHalfExtent();
             DrawRectangle(0.0f, 0.0f, 2.0f * half.x, 2.0f * half.y, kShade);
             DrawRectangle(0.0f, 0.0f, kBoxWidth + 2.0f * kBorder, boxHeight + 2.0f * kBorder,
                           kFrame);
@@ -147,7 +147,7 @@ bool ShowErrorBox(const std::string& caption, const std::string& message,
         if (ClosedByPlayer())
             break;
         view->Draw();
-        if (screenshot && Runtime::Get().Triggered(Action::Screenshot))
+        if (screenshot && Session::Get().Triggered(Action::Screenshot))
             screenshot();
         QNGfxEnd();
         QNFrameRateControllerEnd();

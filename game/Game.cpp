@@ -96,7 +96,7 @@ void Game::Init() {
 
     SetNextScene(replay.Playing() ? replay.FirstScene() : firstScene ? firstScene() : nullptr);
     running = true;
-    Runtime::Get().clock.Restore();
+    Session::Get().clock.Restore();
     gamePad.Init();
     framesRun = 0;
     runStartTicks = SDL_GetPerformanceCounter();
@@ -108,7 +108,7 @@ void Game::UseRenderSizeFor(bool fullScreen) {
     int32_t w = windowWidth, h = windowHeight;
     if (fullScreen)
         QNSysGetDesktopSize(&w, &h);
-    Runtime::Get().UseRenderSizeFor(w, h);
+    Session::Get().UseRenderSizeFor(w, h);
 }
 
 void Game::Run() {
@@ -117,7 +117,7 @@ void Game::Run() {
 }
 
 float Game::AdvanceClock(double frameTime) {
-    const float dt = Runtime::Get().clock.Advance(frameTime);
+    const float dt = Session::Get().clock.Advance(frameTime);
     // The options' cooldown counts game time before the step is capped.
     toggleCooldown += static_cast<float>(frameTime) * timeScale;
     return dt;
@@ -157,15 +157,15 @@ bool Game::RunFrame() {
         if (!running || nextScene)
             break;
     }
-    Audio::FollowTimeScale(Runtime::Get().clock.Rate());
+    Audio::FollowTimeScale(Session::Get().clock.Rate());
     DrawScene();
     audioSystem.Update();
     if (gamePad.deviceKind != PadJoystick)
         gamePad.PollXInput(dt);
     if (gamePad.deviceKind != PadController)
         gamePad.PollDirectInput(dt);
-    Runtime::Get().NoticeInputDevice();
-    if (Runtime::Get().Triggered(Action::Screenshot) || replay.screenshotAsked)
+    Session::Get().NoticeInputDevice();
+    if (Session::Get().Triggered(Action::Screenshot) || replay.screenshotAsked)
         QNGfxRequestCapture(NextScreenshotPath());
     replay.screenshotAsked = false;
     QNGfxEnd(); // presents the frame

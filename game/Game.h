@@ -2,14 +2,14 @@
 // current and pending scene, the options. It sits on top of every other
 // layer; nothing below includes it. The caches, the input tests, the clock
 // and the sound live in their own modules (render/Resources.h,
-// core/Runtime.h, audio/Audio.h); Game keeps their familiar names as thin
+// core/Session.h, audio/Audio.h); Game keeps their familiar names as thin
 // forwards for the main loop, tools and tests.
 //
 // One instance, reached through Game::Instance().
 #pragma once
 
 #include "audio/Audio.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "game/ReplaySession.h"
 #include "render/FontAtlas.h"
 #include "render/Resources.h"
@@ -55,11 +55,11 @@ public:
         return Audio::GetSound(fileName, stream);
     }
 
-    // Forwards to the input tests (core/Runtime.h).
+    // Forwards to the input tests (core/Session.h).
     bool IsTriggered(uint16_t buttonMask, uint8_t key) const {
-        return Runtime::Get().IsTriggered(buttonMask, key);
+        return Session::Get().IsTriggered(buttonMask, key);
     }
-    Vec2 CursorToScreen() const { return Runtime::Get().CursorToScreen(); }
+    Vec2 CursorToScreen() const { return Session::Get().CursorToScreen(); }
 
     // Options toggles: act at most once per second of toggleCooldown.
     void ToggleFullScreen();
@@ -91,7 +91,7 @@ public:
     // and the tests know. They are views: the modules own the values.
     std::unordered_map<int32_t, QNGfxMesh*>& meshCache = Resources::MeshCache();
     std::unordered_map<std::string, QNGfxTexture*>& textureCache = Resources::TextureCache();
-    GamePad& gamePad = Runtime::Get().gamePad;
+    GamePad& gamePad = Session::Get().gamePad;
     AudioSystem& audioSystem = Audio::State().audioSystem;
     ChannelGroup& gameSounds = Audio::State().gameSounds;
     LowPassFilter& lowPassDsp = Audio::State().lowPassDsp;
@@ -102,19 +102,19 @@ public:
     bool& muted = Audio::State().muted;
     // The window's size from the settings; the render size Init derives
     // from its shape, which every layer reads.
-    int32_t& windowWidth = Runtime::Get().windowWidth;
-    int32_t& windowHeight = Runtime::Get().windowHeight;
-    int32_t& screenWidth = Runtime::Get().screenWidth;
-    int32_t& screenHeight = Runtime::Get().screenHeight;
-    float& invHalfWidth = Runtime::Get().invHalfWidth;
-    float& invHalfHeight = Runtime::Get().invHalfHeight;
-    float& timeScale = Runtime::Get().timeScale;      // slow motion below 1
+    int32_t& windowWidth = Session::Get().windowWidth;
+    int32_t& windowHeight = Session::Get().windowHeight;
+    int32_t& screenWidth = Session::Get().screenWidth;
+    int32_t& screenHeight = Session::Get().screenHeight;
+    float& invHalfWidth = Session::Get().invHalfWidth;
+    float& invHalfHeight = Session::Get().invHalfHeight;
+    float& timeScale = Session::Get().timeScale;      // slow motion below 1
     LevelCatalogue& levels = LevelCatalogue::Story(); // the story's levels and the save game
 
-    bool& fullscreen = Runtime::Get().fullscreen;
-    float& toggleCooldown = Runtime::Get().toggleCooldown; // seconds since the last options toggle
+    bool& fullscreen = Session::Get().fullscreen;
+    float& toggleCooldown = Session::Get().toggleCooldown; // seconds since the last options toggle
     bool restart = false;
-    bool& vsync = Runtime::Get().vsync; // from the settings: present on the vertical blank
+    bool& vsync = Session::Get().vsync; // from the settings: present on the vertical blank
 
     // Makes the first scene; a splash normally, tests put their own.
     std::function<Scene*()> firstScene;

@@ -2,8 +2,8 @@
 #include "game/ReplaySession.h"
 
 #include "audio/Audio.h"
-#include "core/Runtime.h"
 #include "core/SceneRequest.h"
+#include "core/Session.h"
 #include "core/UserFiles.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -85,7 +85,7 @@ void ReplaySession::StartRecording(LevelScene& level, double frameTime) {
     start.endless = levels.endless;
     start.level = levels.endless ? endless.depth : levels.currentLevel;
     start.layoutSeed = endless.lastSeed.value_or(0);
-    const Runtime& runtime = Runtime::Get();
+    const Session& runtime = Session::Get();
     // The pointer is kept in the window's pixels: the playback opens a
     // window of the same size, so they map to the same place in the room.
     int32_t width = 0, height = 0;
@@ -236,7 +236,7 @@ void ReplaySession::AdjustStart() {
     if (!playing)
         return;
     const ReplayStart& start = replay.start;
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     runtime.windowWidth = start.windowWidth;
     runtime.windowHeight = start.windowHeight;
     runtime.scaling = start.pixelPerfect ? ScreenScaling::PixelPerfect : ScreenScaling::Smooth;
@@ -283,7 +283,7 @@ Scene* ReplaySession::FirstScene() {
         levels.endless = false;
         levels.currentLevel = start.level;
     }
-    Runtime::Get().chance.given = start.chanceSeed;
+    Session::Get().chance.given = start.chanceSeed;
     return new LevelScene();
 }
 

@@ -1,6 +1,6 @@
 // Camera -- the room's smoothed follower.
 #include "render/Camera.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@ constexpr float kDeadZoneSq = 25.0f; // the camera ignores moves of 5 units or l
 } // namespace
 
 Camera::Camera() {
-    halfExtent = {static_cast<float>(Runtime::Get().screenWidth) * 0.5f,
-                  static_cast<float>(Runtime::Get().screenHeight) * 0.5f};
+    halfExtent = {static_cast<float>(Session::Get().screenWidth) * 0.5f,
+                  static_cast<float>(Session::Get().screenHeight) * 0.5f};
 }
 
 float& Camera::ShakeStrength() {
@@ -29,7 +29,7 @@ void Camera::Update(float dt) {
         current += (target - current) * k;
     }
     // The shake runs on real time: it goes on while a blow holds the game.
-    const float real = static_cast<float>(Runtime::Get().clock.RealFrameTime());
+    const float real = static_cast<float>(Session::Get().clock.RealFrameTime());
     shake = {0.0f, 0.0f};
     if (trauma > 0.0f) {
         shakeTime += real;

@@ -1,7 +1,7 @@
 // FadeTransition -- the black quad that hides scene changes.
 #include "render/FadeTransition.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNGraphics.h"
 #include "render/Resources.h"
@@ -14,8 +14,8 @@ FadeTransition::FadeTransition() {
 
 void FadeTransition::Refit() {
     mesh = nullptr; // fetched from the quad cache at the next draw
-    scale = {static_cast<float>(Runtime::Get().screenWidth),
-             static_cast<float>(Runtime::Get().screenHeight)};
+    scale = {static_cast<float>(Session::Get().screenWidth),
+             static_cast<float>(Session::Get().screenHeight)};
     dirty = 1;
     Update(0.0f, nullptr);
 }

@@ -2,7 +2,7 @@
 #include "render/ParticleSystem.h"
 
 #include "core/GameObject.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "render/Resources.h"
 
@@ -16,7 +16,7 @@ constexpr float kMinStep = 1.1920929e-7f;
 
 // Sparks and smoke draw from the run's stream for particles.
 std::mt19937& Random() {
-    return Runtime::Get().chance.Stream(ChanceStream::Particles).engine;
+    return Session::Get().chance.Stream(ChanceStream::Particles).engine;
 }
 
 // Uniform in [a, b); a range given backwards or empty gives its first value.

@@ -1,7 +1,7 @@
 // PostProcessor -- render targets and full-screen passes of a scene.
 #include "render/PostProcessor.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "render/Bitmap.h"
 #include "render/FontAtlas.h"
@@ -318,7 +318,7 @@ void PostProcessor::Present(int source) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int32_t drawableWidth = 2 * renderWidth, drawableHeight = 2 * renderHeight;
     QNGfxGetDrawableSize(&drawableWidth, &drawableHeight);
-    const PictureRect picture = Runtime::Get().PictureIn(drawableWidth, drawableHeight);
+    const PictureRect picture = Session::Get().PictureIn(drawableWidth, drawableHeight);
     const bool fills = picture.width == drawableWidth && picture.height == drawableHeight;
     glViewport(0, 0, drawableWidth, drawableHeight);
     if (!fills || source < 0 || source >= kAttachments)

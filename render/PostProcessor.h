@@ -65,7 +65,7 @@ public:
     // the overlay goes straight onto `lit`.
     void FinishLitFrame(int lit);
     // Shows attachment `source` in the window, scaled as the player chose
-    // (Runtime's scaling; black where it does not fill), and restores the
+    // (Session's scaling; black where it does not fill), and restores the
     // program that was current at Begin.
     void Present(int source);
     // Draws one text sprite into the selected attachment.

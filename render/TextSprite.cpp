@@ -1,7 +1,7 @@
 // TextSprite -- text meshes from the font atlas.
 #include "render/TextSprite.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "render/FontAtlas.h"
 #include "render/PostProcessor.h"
@@ -93,18 +93,18 @@ void TextSprite::RebuildMesh() {
         width = fixedWidth;
 
     // Drawn in render pixels: interface units times the interface scale.
-    const float z = Runtime::Get().uiScale;
+    const float z = Session::Get().uiScale;
     const float gx = sx * z;
     const float gy = sy * z;
     // The block is centred on the position; the first baseline is y0.
-    const float px = position.x * z - static_cast<float>(Runtime::Get().screenWidth / 2);
-    const float py = position.y * z - static_cast<float>(Runtime::Get().screenHeight / 2);
+    const float px = position.x * z - static_cast<float>(Session::Get().screenWidth / 2);
+    const float py = position.y * z - static_cast<float>(Session::Get().screenHeight / 2);
     const float x0 = px - std::floor(width * z / 2.0f);
     // Whole pixels, as for x: with an odd line height a half-pixel baseline
     // would drop a row of every glyph.
     const float y0 = py + std::floor(height * z / 2.0f);
-    const float invW = Runtime::Get().invHalfWidth;
-    const float invH = Runtime::Get().invHalfHeight;
+    const float invW = Session::Get().invHalfWidth;
+    const float invH = Session::Get().invHalfHeight;
     const float atlasW = static_cast<float>(font->atlasWidth);
 
     float penX = x0, penY = y0;

@@ -2,7 +2,7 @@
 // strip of glyph quads in its own vertex and index buffers, centred on its
 // position. Windows hold it as a UI element through UIText (ui/UIText.h).
 // Positions and sizes are interface units, drawn at the interface scale
-// (Runtime::uiScale), like every other interface layer.
+// (Session::uiScale), like every other interface layer.
 #pragma once
 
 #include "core/GameObject.h"

@@ -4,12 +4,12 @@
 // fits whatever the window's size. Text sprites scale themselves.
 #pragma once
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 
 class UIZoom {
 public:
-    UIZoom() : previous(QNGfxGetCamZoom()) { QNGfxSetCamZoom(Runtime::Get().uiScale); }
+    UIZoom() : previous(QNGfxGetCamZoom()) { QNGfxSetCamZoom(Session::Get().uiScale); }
     ~UIZoom() { QNGfxSetCamZoom(previous); }
     UIZoom(const UIZoom&) = delete;
     UIZoom& operator=(const UIZoom&) = delete;

@@ -1,7 +1,7 @@
 // CreditsScene -- the credits picture, left with any key.
 #include "scenes/CreditsScene.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "render/FadeTransition.h"
 #include "render/FontAtlas.h"
@@ -37,7 +37,7 @@ void CreditsScene::Load() {
     const std::string text = TotalsText();
     if (!text.empty() && FontAtlas::Shared()) {
         totals = std::make_unique<TextSprite>(FontAtlas::Shared(), text);
-        totals->SetOffset({0.0f, -Runtime::Get().UIHalfExtent().y + 12.0f});
+        totals->SetOffset({0.0f, -Session::Get().UIHalfExtent().y + 12.0f});
         totals->SetScale({-0.2f, -0.2f});
         totals->Layout({0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f);
     }
@@ -49,7 +49,7 @@ void CreditsScene::Update(float dt) {
     picture.Update(dt, nullptr);
     // Every frame a key is held starts another fade; the first to finish
     // switches, and the switch drops the others.
-    if (Runtime::Get().AnyKeyHeld())
+    if (Session::Get().AnyKeyHeld())
         FadeToScene(SceneId::MainMenu);
 }
 

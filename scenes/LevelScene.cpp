@@ -3,8 +3,8 @@
 
 #include "audio/Audio.h"
 #include "core/Assists.h"
-#include "core/Runtime.h"
 #include "core/SceneRequest.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
@@ -53,8 +53,8 @@ LevelScene::~LevelScene() {
 void LevelScene::Load() {
     Scene::Load();
     // Targets are drawn with the view centred on the screen middle.
-    QNGfxSetCamPosition(static_cast<float>(Runtime::Get().screenWidth) * 0.5f,
-                        static_cast<float>(Runtime::Get().screenHeight) * 0.5f);
+    QNGfxSetCamPosition(static_cast<float>(Session::Get().screenWidth) * 0.5f,
+                        static_cast<float>(Session::Get().screenHeight) * 0.5f);
     cursor = std::make_unique<Sprite2D>(Resources::GetQuadMesh(1),
                                         Resources::GetTexture("cursor.png", true), kCursorSize,
                                         kCursorSize, kWhite);
@@ -77,7 +77,7 @@ void LevelScene::Init() {
     std::optional<uint32_t> levelSeed;
     if (LevelCatalogue::Story().endless && (endless.seed || DailyRun::Current().active))
         levelSeed = endless.lastSeed;
-    chanceSeed = Runtime::Get().chance.StartLevel(levelSeed);
+    chanceSeed = Session::Get().chance.StartLevel(levelSeed);
     const int32_t start = LevelCatalogue::Story().StartRoom();
     currentRoom = Room::LoadLevel(rooms, start);
     player = currentRoom->player;
@@ -108,11 +108,11 @@ void LevelScene::StartMusic(const std::string& file) {
 }
 
 void LevelScene::UpdateCursor(float dt) {
-    const Vec2 pointer = Runtime::Get().CursorToUI();
+    const Vec2 pointer = Session::Get().CursorToUI();
     // The image's top-left corner sits on the pointer.
     cursor->SetPosition(pointer.x + kCursorSize / 2.0f, pointer.y - kCursorSize / 2.0f);
     cursor->Update(dt, nullptr);
-    cursor->tint[3] = (Runtime::Get().gamePad.deviceKind == PadNone || paused) ? 1.0f : 0.0f;
+    cursor->tint[3] = (Session::Get().gamePad.deviceKind == PadNone || paused) ? 1.0f : 0.0f;
 }
 
 void LevelScene::Update(float dt) {
@@ -123,9 +123,9 @@ void LevelScene::Update(float dt) {
     // first. Once Blade has died the death window is the only one.
     bool pausing = false;
     // An open character window is closed by the pause key first.
-    if (Runtime::Get().Triggered(Action::Pause) && !ControlsCapturing() &&
+    if (Session::Get().Triggered(Action::Pause) && !ControlsCapturing() &&
         !deathWindow->Showing() && (paused || !InfoWindow::CloseAllOpen())) {
-        if (player && !(Runtime::Get().timeScale > 0.99f))
+        if (player && !(Session::Get().timeScale > 0.99f))
             player->ReturnToNormalTime();
         pauseWindow->PauseKey(paused);
         pausing = paused;
@@ -169,7 +169,7 @@ void LevelScene::Update(float dt) {
         postProcessor->sampleX -= 1.0f;
     // Slow motion makes the picture waver (gently with flashes reduced); a
     // hurried conversation does not.
-    postProcessor->strength = std::max(0.0f, 1.0f - Runtime::Get().timeScale) * 0.0075f *
+    postProcessor->strength = std::max(0.0f, 1.0f - Session::Get().timeScale) * 0.0075f *
                               FlashShare(CurrentChoices().comfort);
     if (!deathShown && player && player->state == PlayerDead) {
         deathWindow->Show();
@@ -177,7 +177,7 @@ void LevelScene::Update(float dt) {
         ++tally.deaths;
     }
     music.Update(dt);
-    timer->Update(static_cast<TimerShown>(Runtime::Get().timer), levelTime,
+    timer->Update(static_cast<TimerShown>(Session::Get().timer), levelTime,
                   RunSecondsBefore() + levelTime);
     summary->Update(dt);
     if (summaryLeft > 0.0f) {
@@ -569,7 +569,7 @@ EntityList* LevelScene::RoomEntities(int32_t roomId) {
 }
 
 Vec2 LevelScene::CursorInRoom(int32_t roomId) const {
-    const Vec2 screen = Runtime::Get().CursorToScreen();
+    const Vec2 screen = Session::Get().CursorToScreen();
     const Room* room = FindRoom(roomId);
     return room ? screen + room->camera.GetPosition() : screen;
 }

@@ -3,7 +3,7 @@
 
 #include "audio/Audio.h"
 #include "core/Notices.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "render/FadeTransition.h"
 #include "render/Particle.h"
@@ -56,7 +56,7 @@ void MainMenu::Update(float dt) {
     window->Update(dt);
     notices.Update(dt);
     // The pointer image hangs from its top-left corner at the mouse.
-    const Vec2 mouse = Runtime::Get().CursorToUI();
+    const Vec2 mouse = Session::Get().CursorToUI();
     cursor->SetPosition(mouse.x + kCursorSize / 2.0f, mouse.y - kCursorSize / 2.0f);
     cursor->Update(dt, nullptr);
 }

@@ -1,8 +1,8 @@
 // SplashScene -- the two logos before the main menu.
 #include "scenes/SplashScene.h"
 
-#include "core/Runtime.h"
 #include "core/SceneRequest.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "render/PostProcessor.h"
 #include "render/Resources.h"
@@ -16,8 +16,8 @@ constexpr RenderColor kInvisible{1.0f, 1.0f, 1.0f, 0.0f};
 
 void SplashScene::Load() {
     Scene::Load();
-    const float w = static_cast<float>(Runtime::Get().screenWidth);
-    const float h = static_cast<float>(Runtime::Get().screenHeight);
+    const float w = static_cast<float>(Session::Get().screenWidth);
+    const float h = static_cast<float>(Session::Get().screenHeight);
 
     const float firstWidth = 0.625f * w;
     firstLogo = std::make_unique<Sprite2D>(Resources::GetQuadMesh(1),
@@ -84,7 +84,7 @@ void SplashScene::Update(float dt) {
     secondLogo->Update(dt, nullptr);
     skipDelay += dt;
     if (skipDelay > kSkipAfter)
-        skipRequested = skipRequested || Runtime::Get().AnyKeyHeld();
+        skipRequested = skipRequested || Session::Get().AnyKeyHeld();
 }
 
 void SplashScene::Draw(int pass) {

@@ -3,7 +3,7 @@
 
 #include "core/Controls.h"
 #include "core/PromptGlyphs.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIText.h"
@@ -49,7 +49,7 @@ void SetText(UIText* text, const std::string& value, float left, float y) {
 
 // A pad button named as the pad plugged in prints it.
 std::string PadName(uint16_t button) {
-    return PadButtonName(button, Runtime::Get().PadFamilyInUse());
+    return PadButtonName(button, Session::Get().PadFamilyInUse());
 }
 
 bool AnythingHeld() {
@@ -57,7 +57,7 @@ bool AnythingHeld() {
         if (QNInputCheckCurr(static_cast<uint8_t>(key)))
             return true;
     }
-    return Runtime::Get().gamePad.IsButtonHeld(0xFFFF);
+    return Session::Get().gamePad.IsButtonHeld(0xFFFF);
 }
 
 // The page's state, shared by its buttons and its per-frame step.
@@ -124,7 +124,7 @@ struct Page {
             }
         }
         for (const uint16_t button : PadButtons()) {
-            if (Runtime::Get().gamePad.IsTriggered(button)) {
+            if (Session::Get().gamePad.IsTriggered(button)) {
                 const std::string was = PadName(controls.Get(gCapture.action).pad);
                 Finish(controls.BindPad(gCapture.action, button), PadName(button), was);
                 return;

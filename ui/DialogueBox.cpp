@@ -4,7 +4,7 @@
 #include "audio/Audio.h"
 #include "core/GamePad.h"
 #include "core/LevelPack.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNKeys.h"
@@ -33,7 +33,7 @@ DialogueBox::DialogueBox() {
 
 void DialogueBox::PlaceAnchors() {
     // The screen's bottom corners in interface units, whatever the window.
-    const Vec2 half = Runtime::Get().UIHalfExtent();
+    const Vec2 half = Session::Get().UIHalfExtent();
     anchors = {Vec2{half.x, -half.y}, Vec2{-half.x, -half.y}};
 }
 
@@ -186,7 +186,7 @@ void DialogueBox::Close() {
 }
 
 void DialogueBox::Update(float dt) {
-    const bool confirm = Runtime::Get().IsHeld(PAD_A, QN_VK_LBUTTON);
+    const bool confirm = Session::Get().IsHeld(PAD_A, QN_VK_LBUTTON);
     for (size_t i = 0; i < leaving.size();) {
         if (leaving[i]->Update())
             ++i;
@@ -212,7 +212,7 @@ void DialogueBox::Update(float dt) {
 
 void DialogueBox::UpdateShownLine(float dt, bool confirm) {
     shownLine->Update();
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     if (!confirm) {
         holdTime = 0.0f;
         SetAdvanceRate(1.0f);

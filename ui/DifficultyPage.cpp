@@ -2,7 +2,7 @@
 #include "ui/DifficultyPage.h"
 
 #include "core/Assists.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "render/Camera.h"
 #include "render/TextSprite.h"
@@ -65,7 +65,7 @@ void AddBack(Window& window, float offsetY, std::function<void()> close) {
 
 void ApplyChoices() {
     const PlayChoices& choices = CurrentChoices();
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     clock.speed = choices.assists.gameSpeed;
     clock.hitStops = choices.comfort.hitFreeze;
     Camera::ShakeStrength() = ShakeScale(choices.comfort.shake);

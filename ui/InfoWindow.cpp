@@ -2,7 +2,7 @@
 #include "ui/InfoWindow.h"
 
 #include "core/Controls.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 #include "render/UIZoom.h"
 #include "ui/Layout.h"
@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::string>> InfoWindow::ControlRows(bool pa
 }
 
 int32_t InfoWindow::DeviceInUse() {
-    const Runtime& runtime = Runtime::Get();
+    const Session& runtime = Session::Get();
     return runtime.PadInUse() ? 1 + static_cast<int32_t>(runtime.PadFamilyInUse()) : 0;
 }
 

@@ -1,7 +1,7 @@
 // Layout -- fitting windows to their text.
 #include "ui/Layout.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 #include "ui/UIText.h"
 
@@ -16,7 +16,7 @@ float FitWindowWidth(UIText& line, float least) {
     // Windows are sized at the normal text size and widened by the
     // player's (Window::Open): the room there is shrinks with it.
     const float grow = TextSprite::SizeFactor();
-    const float screenWidth = 2.0f * Runtime::Get().UIHalfExtent().x;
+    const float screenWidth = 2.0f * Session::Get().UIHalfExtent().x;
     const float widest = (screenWidth - 2.0f * kFrameOutside) / grow;
     float scale = 1.0f + line.scaleOffset.x;
     float width = line.MeasureWidth(scale) + 2.0f * kTextMargin;
@@ -31,7 +31,7 @@ float FitWindowWidth(UIText& line, float least) {
 }
 
 float WidenForText(float width) {
-    const float screenWidth = 2.0f * Runtime::Get().UIHalfExtent().x;
+    const float screenWidth = 2.0f * Session::Get().UIHalfExtent().x;
     return std::fmin(width * TextSprite::SizeFactor(),
                      std::fmax(width, screenWidth - 2.0f * kFrameOutside));
 }

@@ -1,6 +1,6 @@
 // Layout.h -- keeping text inside its window whatever the window's size:
 // windows are laid out in interface units (a 640 x 360 screen scaled to the
-// window, Runtime::uiScale), and a line that would run past its frame
+// window, Session::uiScale), and a line that would run past its frame
 // widens the window, or, past the screen, shrinks.
 #pragma once
 

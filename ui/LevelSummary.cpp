@@ -1,7 +1,7 @@
 // LevelSummary -- the timer and the end-of-level summary.
 #include "ui/LevelSummary.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 #include "render/TextSprite.h"
 #include "ui/UIText.h"
@@ -53,7 +53,7 @@ void TimerLine::Update(TimerShown shown, double level, double total) {
         return;
     line = std::make_unique<TextSprite>(FontAtlas::Shared(), text);
     // Its right edge stays put while the digits change width.
-    const Vec2 half = Runtime::Get().UIHalfExtent();
+    const Vec2 half = Session::Get().UIHalfExtent();
     const float width = line->MeasureWidth(1.0f);
     line->SetOffset({half.x - kMargin - width / 2.0f, half.y - kMargin - 6.0f});
     std::copy(kTimerColor, kTimerColor + 4, line->color);

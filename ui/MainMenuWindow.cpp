@@ -4,8 +4,8 @@
 #include "world/EndlessRecord.h"
 #include "world/EndlessRun.h"
 
-#include "core/Runtime.h"
 #include "core/SceneRequest.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "render/FadeTransition.h"
 #include "render/Resources.h"
@@ -134,7 +134,7 @@ void MainMenuWindow::ShowMain() {
     // title, as far as the screen goes.
     const float width = WidenForText(kMainWidth);
     const float x = std::fmin(180.0f + (width - kMainWidth) / 2.0f,
-                              Runtime::Get().UIHalfExtent().x - 8.0f - width / 2.0f);
+                              Session::Get().UIHalfExtent().x - 8.0f - width / 2.0f);
     Open(nullptr, {x, 0.0f}, {kMainWidth, 260.0f}, {0.0f, 0.0f, 0.0f, 0.4f}, 1.0f, 1.0f);
 }
 

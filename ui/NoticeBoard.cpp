@@ -2,7 +2,7 @@
 #include "ui/NoticeBoard.h"
 
 #include "core/Notices.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void NoticeBoard::Update(float dt) {
         for (const std::string& text : shown)
             lines.push_back(std::make_unique<TextSprite>(FontAtlas::Shared(), text));
     }
-    const Vec2 half = Runtime::Get().UIHalfExtent();
+    const Vec2 half = Session::Get().UIHalfExtent();
     const float room = 2.0f * (half.x - kSideMargin);
     for (size_t i = 0; i < lines.size(); ++i) {
         TextSprite& line = *lines[i];

@@ -3,7 +3,7 @@
 #include "ui/Options.h"
 
 #include "audio/Audio.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNSystem.h"
 #include "ui/ControlsPage.h"
 #include "ui/DifficultyPage.h"
@@ -52,7 +52,7 @@ UIText* AddLabelledButton(Window& window, float offsetY, std::string (*label)(),
 UIText* AddStepLine(Window& window, float offsetY, std::string (*label)(), void (*step)(int32_t)) {
     auto line = std::make_shared<UIText*>(nullptr);
     *line = AddLabelledButton(window, offsetY, label, [line, step] {
-        step(VolumeClickStep(**line, Runtime::Get().CursorToUI()));
+        step(VolumeClickStep(**line, Session::Get().CursorToUI()));
     });
     (*line)->onAdjust = [line, label, step](int32_t by) {
         step(by);
@@ -62,7 +62,7 @@ UIText* AddStepLine(Window& window, float offsetY, std::string (*label)(), void 
 }
 
 void ToggleFullScreen() {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     if (!runtime.TakeToggle())
         return;
     runtime.fullscreen = !runtime.fullscreen;
@@ -70,12 +70,12 @@ void ToggleFullScreen() {
 }
 
 void ToggleMute() {
-    if (Runtime::Get().TakeToggle())
+    if (Session::Get().TakeToggle())
         Audio::SetMuted(!Audio::State().muted);
 }
 
 std::string FullScreenLabel() {
-    return Runtime::Get().fullscreen ? "Fullscreen: On" : "Fullscreen: Off";
+    return Session::Get().fullscreen ? "Fullscreen: On" : "Fullscreen: Off";
 }
 
 std::string AudioLabel() {
@@ -83,7 +83,7 @@ std::string AudioLabel() {
 }
 
 void ToggleVSync() {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     if (!runtime.TakeToggle())
         return;
     runtime.vsync = !runtime.vsync;
@@ -91,13 +91,13 @@ void ToggleVSync() {
 }
 
 std::string VSyncLabel() {
-    if (!Runtime::Get().vsync)
+    if (!Session::Get().vsync)
         return "Vertical sync: Off";
     return QNSysIsVSync() ? "Vertical sync: On" : "Vertical sync: not offered";
 }
 
 void ToggleScaling() {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     if (!runtime.TakeToggle())
         return;
     runtime.scaling = runtime.scaling == ScreenScaling::Smooth ? ScreenScaling::PixelPerfect
@@ -105,11 +105,11 @@ void ToggleScaling() {
 }
 
 std::string ScalingLabel() {
-    return std::string("Scaling: ") + ScalingName(Runtime::Get().scaling);
+    return std::string("Scaling: ") + ScalingName(Session::Get().scaling);
 }
 
 void StepRumble(int32_t step) {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     const int32_t now = static_cast<int32_t>(runtime.rumble);
     // A press goes round the three; Left and Right stop at the ends.
     const int32_t next = step == 0 ? (now + 1) % 3 : std::clamp(now + step, 0, 2);
@@ -119,16 +119,16 @@ void StepRumble(int32_t step) {
 }
 
 std::string RumbleLabel() {
-    return std::string("Rumble: ") + RumbleName(Runtime::Get().rumble);
+    return std::string("Rumble: ") + RumbleName(Session::Get().rumble);
 }
 
 void CycleTimer() {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     runtime.timer = (std::clamp(runtime.timer, 0, 2) + 1) % 3;
 }
 
 std::string TimerOptionLabel() {
-    return TimerLabel(static_cast<TimerShown>(std::clamp(Runtime::Get().timer, 0, 2)));
+    return TimerLabel(static_cast<TimerShown>(std::clamp(Session::Get().timer, 0, 2)));
 }
 
 int32_t VolumeClickStep(const UIText& line, const Vec2& cursor) {

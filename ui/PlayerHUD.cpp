@@ -1,7 +1,7 @@
 // PlayerHUD -- the health and special bars of the player.
 #include "ui/PlayerHUD.h"
 #include "core/Assists.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 #include "render/Resources.h"
 
@@ -15,7 +15,7 @@ constexpr float kAssistColor[3] = {1.0f, 0.85f, 0.4f}; // a warm gold, apart fro
 // The bars start 30 units from the left edge, 25 and 40 units below the top,
 // in interface units, whatever the window's size.
 PlayerHUD::PlayerHUD()
-    : halfWidth(Runtime::Get().UIHalfExtent().x), halfHeight(Runtime::Get().UIHalfExtent().y),
+    : halfWidth(Session::Get().UIHalfExtent().x), halfHeight(Session::Get().UIHalfExtent().y),
       health(30.0f - halfWidth, halfHeight - 25.0f, 100.0f, 8.0f, {1.0f, 0.2f, 0.2f, 1.0f},
              {1.0f, 0.6f, 0.6f, 1.0f}),
       special(30.0f - halfWidth, halfHeight - 40.0f, 100.0f, 8.0f, {0.2f, 0.2f, 1.0f, 1.0f},

@@ -1,7 +1,7 @@
 // ReplayBar -- the watched replay's line of controls.
 #include "ui/ReplayBar.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/FontAtlas.h"
 #include "render/TextSprite.h"
 
@@ -35,7 +35,7 @@ void Build(Bar& bar) {
     bar.shadow.reset();
     if (bar.text.empty() || !FontAtlas::Shared())
         return;
-    const float y = Runtime::Get().UIHalfExtent().y - kTopMargin;
+    const float y = Session::Get().UIHalfExtent().y - kTopMargin;
     bar.shadow = std::make_unique<TextSprite>(FontAtlas::Shared(), bar.text);
     bar.shadow->SetOffset({kRight + 1.0f, y - 1.0f});
     bar.shadow->SetScale({kShrink, kShrink});

@@ -2,7 +2,7 @@
 #include "ui/SettingsFile.h"
 
 #include "audio/Audio.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/UserFiles.h"
 #include "engine/QNSystem.h"
@@ -51,7 +51,7 @@ void LoadSettingsFile() {
     Audio::SetMusicVolume(s.musicVolume);
     Audio::SetEffectsVolume(s.effectsVolume);
     Audio::State().muted = s.muted;
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     runtime.fullscreen = s.fullscreen;
     runtime.windowWidth = s.width;
     runtime.windowHeight = s.height;
@@ -68,7 +68,7 @@ void LoadSettingsFile() {
 }
 
 bool SaveSettingsFile() {
-    const Runtime& runtime = Runtime::Get();
+    const Session& runtime = Session::Get();
     const Audio::AudioState& audio = Audio::State();
     Settings s;
     s.volume = audio.volume;

@@ -42,6 +42,7 @@ public:
     // Places the text and the three box pieces; false once the line is gone
     // (text opacity 0.0001 or less).
     bool Update();
+    using GameObject::Update; // the scene-graph step is still there
     // The box pieces, then the text and the speaker's name.
     void DrawLine(PostProcessor* postProcessor);
     // Stops every tween of the line (it is reused or deleted).

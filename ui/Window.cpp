@@ -2,7 +2,7 @@
 #include "ui/Window.h"
 
 #include "core/GamePad.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
@@ -156,7 +156,7 @@ void Window::Update(float dt) {
         Navigate();
 
     const bool button = QNInputCheckCurr(QN_VK_LBUTTON) != 0;
-    const Vec2 cursor = Runtime::Get().CursorToUI();
+    const Vec2 cursor = Session::Get().CursorToUI();
     // Lines close together have overlapping hit boxes: only the one whose
     // middle is nearest the pointer is under it, so one click presses one.
     int32_t under = busy ? -1 : ElementUnder(cursor);
@@ -233,9 +233,9 @@ int32_t Window::FindInteractive(int32_t from, int32_t step) const {
 }
 
 void Window::Navigate() {
-    const bool up = Runtime::Get().Triggered(Action::MenuUp);
-    const bool down = Runtime::Get().Triggered(Action::MenuDown);
-    const bool confirm = Runtime::Get().Held(Action::MenuConfirm);
+    const bool up = Session::Get().Triggered(Action::MenuUp);
+    const bool down = Session::Get().Triggered(Action::MenuDown);
+    const bool confirm = Session::Get().Held(Action::MenuConfirm);
     if (elements.empty())
         return;
 
@@ -267,8 +267,8 @@ void Window::Navigate() {
         current->SetPressed(false);
     }
     // Left and right change the value the highlighted element shows.
-    const bool left = Runtime::Get().IsTriggered(PAD_LEFT, QN_VK_LEFT);
-    const bool right = Runtime::Get().IsTriggered(PAD_RIGHT, QN_VK_RIGHT);
+    const bool left = Session::Get().IsTriggered(PAD_LEFT, QN_VK_LEFT);
+    const bool right = Session::Get().IsTriggered(PAD_RIGHT, QN_VK_RIGHT);
     if (left != right && selectedIndex >= 0 &&
         selectedIndex < static_cast<int32_t>(elements.size())) {
         UIElement* shown = elements[static_cast<size_t>(selectedIndex)];

@@ -1,7 +1,7 @@
 // RoomContents -- a room's entities, torches and camera.
 #include "world/RoomContents.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/Commander.h"
 #include "entities/DialogNPC.h"
 #include "entities/Enemy.h"
@@ -89,7 +89,7 @@ void RoomContents::UpdateContents(float dt) {
 }
 
 Door* RoomContents::FindCrossedDoor(Player& walker) {
-    if (!(Runtime::Get().timeScale > 0.999f) || walker.state == PlayerSlash)
+    if (!(Session::Get().timeScale > 0.999f) || walker.state == PlayerSlash)
         return nullptr;
     const Collider2D* body = walker.GetCollider();
     if (!body)

@@ -5,7 +5,7 @@
 #include "core/AABB.h"
 #include "core/Circle2D.h"
 #include "core/DataFile.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ int32_t CellIndex(float units) {
 } // namespace
 
 RandomSource& RoomPathing::Random() {
-    return Runtime::Get().chance.Stream(ChanceStream::Pathing);
+    return Session::Get().chance.Stream(ChanceStream::Pathing);
 }
 
 int32_t RoomPathing::ColumnOf(float x) const {

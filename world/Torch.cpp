@@ -1,7 +1,7 @@
 // Torch -- flickering wall torches, the lights of every room.
 #include "world/Torch.h"
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "render/Camera.h"
 #include "render/LightedAnimation2D.h"
 #include "render/ParticleSystem.h"
@@ -20,7 +20,7 @@ constexpr float kTwoPi = 6.283185f;
 
 // The flicker draws from the run's stream for torches.
 std::mt19937& Random() {
-    return Runtime::Get().chance.Stream(ChanceStream::Torches).engine;
+    return Session::Get().chance.Stream(ChanceStream::Torches).engine;
 }
 
 float Uniform(float a, float b) {

@@ -1,8 +1,8 @@
 // TriggerLine -- lines in a room that start conversations, ambushes and the end.
 #include "world/TriggerLine.h"
 
-#include "core/Runtime.h"
 #include "core/SceneRequest.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "entities/LevelServices.h"
 #include "entities/Player.h"
@@ -21,7 +21,7 @@ bool TriggerLine::TryStartDialogue(bool checkDash) {
     LevelServices* level = LevelServices::current;
     if (level && level->DialogueRunning())
         return false;
-    if (!(Runtime::Get().timeScale > kNormalTime))
+    if (!(Session::Get().timeScale > kNormalTime))
         return false;
     if (checkDash && player && player->state == PlayerDash)
         return false;

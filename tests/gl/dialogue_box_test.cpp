@@ -3,7 +3,7 @@
 // lines, the confirm input that moves a conversation along (and, held, speeds
 // the game up), broken files; the credits line's fade; the window of
 // controls a character opens.
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
@@ -50,8 +50,8 @@ class DialogueBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(window.ok) << "no OpenGL window";
-        Runtime::Get().SetRenderSize(kWindowWidth / 2, kWindowHeight / 2);
-        Runtime::Get().timeScale = 1.0f;
+        Session::Get().SetRenderSize(kWindowWidth / 2, kWindowHeight / 2);
+        Session::Get().timeScale = 1.0f;
         QNGfxSetCamPosition(kRenderWidth * 0.5f, kRenderHeight * 0.5f);
         QNGfxSetRenderMode(QN_RENDER_TEXTURE);
         ASSERT_TRUE(FontAtlas::InitLibrary());
@@ -59,8 +59,8 @@ protected:
         FontAtlas::Shared() = font.get();
         QNInputReset();
         QNInputSetScripted(true);
-        Runtime::Get().gamePad.SetScripted(true);
-        Runtime::Get().gamePad.InjectNone();
+        Session::Get().gamePad.SetScripted(true);
+        Session::Get().gamePad.InjectNone();
         ClearTweens();
         chats = std::make_unique<DialogueBox>();
     }
@@ -70,8 +70,8 @@ protected:
         ClearTweens();
         FontAtlas::Shared() = nullptr;
         font.reset();
-        Runtime::Get().timeScale = 1.0f;
-        Runtime::Get().gamePad.SetScripted(false);
+        Session::Get().timeScale = 1.0f;
+        Session::Get().gamePad.SetScripted(false);
         QNInputSetScripted(false);
         Resources::Unload();
     }
@@ -82,8 +82,8 @@ protected:
     // One frame as the level runs it: input, tweens, the box.
     void Frame() {
         QNInputUpdate();
-        const float dt = kFrame * Runtime::Get().timeScale;
-        UpdateTweens(dt, Runtime::Get().timeScale);
+        const float dt = kFrame * Session::Get().timeScale;
+        UpdateTweens(dt, Session::Get().timeScale);
         chats->Update(dt);
     }
     void Frames(int n) {
@@ -113,8 +113,8 @@ TEST_F(DialogueBoxTest, PortraitsSlideIntoTheirCornersAndLinesStandBesideThem) {
     ASSERT_TRUE(chats->Running());
     Frames(75); // the slide takes a second
     // Conversations are laid out in interface units, whatever the window.
-    const float right = Runtime::Get().UIHalfExtent().x;
-    const float bottom = -Runtime::Get().UIHalfExtent().y;
+    const float right = Session::Get().UIHalfExtent().x;
+    const float bottom = -Session::Get().UIHalfExtent().y;
     EXPECT_NEAR(chats->portraits[0].GetPosition().x, right - 48.0f, 0.01f);
     EXPECT_NEAR(chats->portraits[0].GetPosition().y, bottom + 45.0f, 0.01f);
     EXPECT_EQ(chats->portraits[0].GetScale(), (Vec2{96.0f, 90.0f}));
@@ -163,10 +163,10 @@ TEST_F(DialogueBoxTest, AConversationWithoutALeftPortraitPlacesLeftLinesOnTheCor
     Frames(75);
     EXPECT_TRUE(chats->portraits[1].frames.empty()) << "no left portrait";
     ASSERT_NE(chats->shownLine, nullptr);
-    const float left = -Runtime::Get().UIHalfExtent().x;
+    const float left = -Session::Get().UIHalfExtent().x;
     EXPECT_NEAR(chats->shownLine->boxPosition.x, left + SpeechLine::kBoxWidth / 2, 0.01f);
     EXPECT_NEAR(chats->shownLine->boxPosition.y,
-                -Runtime::Get().UIHalfExtent().y + chats->shownLine->targetHeight / 2, 0.01f);
+                -Session::Get().UIHalfExtent().y + chats->shownLine->targetHeight / 2, 0.01f);
     EXPECT_TRUE(chats->shownLine->speaker.text.empty()) << "no portrait, no one to name";
     Draw();
 }
@@ -220,13 +220,13 @@ TEST_F(DialogueBoxTest, ReleasingBeforeTheLineIsHalfInDoesNotAdvanceAndTimeDrift
     Hold(false);
     EXPECT_LT(first->Opacity(), 0.5f);
     EXPECT_EQ(chats->shownLine, first);
-    Runtime::Get().timeScale = 2.0f;
+    Session::Get().timeScale = 2.0f;
     float last = 2.0f;
     for (int i = 0; i < 60; ++i) {
         Frame();
-        EXPECT_LT(Runtime::Get().timeScale, last) << "drifting back, frame " << i;
-        EXPECT_GT(Runtime::Get().timeScale, 1.0f);
-        last = Runtime::Get().timeScale;
+        EXPECT_LT(Session::Get().timeScale, last) << "drifting back, frame " << i;
+        EXPECT_GT(Session::Get().timeScale, 1.0f);
+        last = Session::Get().timeScale;
     }
     EXPECT_EQ(chats->shownLine, first) << "still the first line";
     EXPECT_EQ(chats->previousLine, nullptr);
@@ -245,10 +245,10 @@ TEST_F(DialogueBoxTest, HoldingRunsThroughTheConversationFasterAndLetsGoAfter) {
     int frames = 0;
     for (; frames < 600 && chats->Running(); ++frames) {
         Frame();
-        fastest = std::max(fastest, Runtime::Get().timeScale);
+        fastest = std::max(fastest, Session::Get().timeScale);
         if (chats->holdTime > 1.05f && chats->shownLine) {
-            EXPECT_GT(Runtime::Get().timeScale, 1.0f);
-            EXPECT_FLOAT_EQ(chats->advanceRate, Runtime::Get().timeScale) << "the pitch follows";
+            EXPECT_GT(Session::Get().timeScale, 1.0f);
+            EXPECT_FLOAT_EQ(chats->advanceRate, Session::Get().timeScale) << "the pitch follows";
         }
     }
     EXPECT_FALSE(chats->Running()) << "held through to the end";
@@ -257,7 +257,7 @@ TEST_F(DialogueBoxTest, HoldingRunsThroughTheConversationFasterAndLetsGoAfter) {
     Hold(false);
 
     // Released in the middle of a line: the pitch is natural again.
-    Runtime::Get().timeScale = 1.0f;
+    Session::Get().timeScale = 1.0f;
     chats->Start("long");
     Hold(true);
     for (int i = 0; i < 200 && !(chats->holdTime > 1.1f && chats->shownLine); ++i)
@@ -282,8 +282,8 @@ TEST_F(DialogueBoxTest, TheKeyboardDoesNotAdvanceButThePadsAButtonDoes) {
     EXPECT_EQ(chats->shownLine, first);
     ControllerState pad;
     pad.buttons = PAD_A;
-    Runtime::Get().gamePad.InjectController(pad);
-    Runtime::Get().gamePad.PollXInput(kFrame);
+    Session::Get().gamePad.InjectController(pad);
+    Session::Get().gamePad.PollXInput(kFrame);
     Frame();
     EXPECT_EQ(chats->previousLine, first);
 }
@@ -342,7 +342,7 @@ TEST_F(DialogueBoxTest, ALineLongerThanItsBoxIsCutAfterEightRowsAndSaidSo) {
             static_cast<size_t>(std::count(shown->text.begin(), shown->text.end(), u'\n')) + 1;
         EXPECT_LE(rows, SpeechLine::kMaxRows) << seen.size();
         EXPECT_LE(shown->Vertices().size(), 16u * SpeechLine::kMaxCodes) << seen.size();
-        EXPECT_LT(shown->targetHeight, Runtime::Get().UIHalfExtent().y) << seen.size();
+        EXPECT_LT(shown->targetHeight, Session::Get().UIHalfExtent().y) << seen.size();
         if (seen.size() == 1)
             EXPECT_EQ(shown->text, u"Short.");
         else
@@ -415,10 +415,10 @@ TEST_F(DialogueBoxTest, TheControlsWindowListsTheInputsOfTheDeviceInUse) {
     }
     // A pad plugged in rewrites the list.
     ControllerState pad;
-    Runtime::Get().gamePad.InjectController(pad);
+    Session::Get().gamePad.InjectController(pad);
     for (int i = 0; i < 30; ++i) {
-        Runtime::Get().gamePad.PollXInput(kFrame);
-        Runtime::Get().NoticeInputDevice(); // as the game does every frame
+        Session::Get().gamePad.PollXInput(kFrame);
+        Session::Get().NoticeInputDevice(); // as the game does every frame
         UpdateTweens(kFrame, 1.0f);
         controls.Update(kFrame);
     }

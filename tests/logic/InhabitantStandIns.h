@@ -134,7 +134,7 @@ protected:
     template <class Step> void Frame(Step step) {
         QNInputUpdate();
         Game::Instance().gamePad.PollXInput(kFrame);
-        Runtime::Get().NoticeInputDevice(); // as the game does every frame
+        Session::Get().NoticeInputDevice(); // as the game does every frame
         UpdateTweens(kFrame, Game::Instance().timeScale);
         step();
     }

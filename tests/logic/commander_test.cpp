@@ -4,7 +4,7 @@
 // frames 2 to 4, the fall, the last words and the end, the gate, his run to
 // Blade's side, and the teleport to a free spot (or none).
 #include "core/Circle2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -100,8 +100,8 @@ protected:
     void SetUp() override {
         QNInputReset();
         QNInputSetScripted(true);
-        Runtime::Get().gamePad.SetScripted(true);
-        Runtime::Get().timeScale = 1.0f;
+        Session::Get().gamePad.SetScripted(true);
+        Session::Get().timeScale = 1.0f;
         level.Draw(kHall);
         level.list = &room;
         blade = std::make_unique<Player>(1);
@@ -114,8 +114,8 @@ protected:
         room.clear();
         owned.clear();
         ClearTweens();
-        Runtime::Get().timeScale = 1.0f;
-        Runtime::Get().gamePad.SetScripted(false);
+        Session::Get().timeScale = 1.0f;
+        Session::Get().gamePad.SetScripted(false);
         QNInputSetScripted(false);
     }
 

@@ -6,7 +6,7 @@
 #include "core/Assists.h"
 #include "core/Circle2D.h"
 #include "core/Notices.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "core/Tween.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -43,9 +43,9 @@ protected:
     void SetUp() override {
         QNInputReset();
         QNInputSetScripted(true);
-        Runtime::Get().gamePad.SetScripted(true);
-        Runtime::Get().clock.Restore();
-        Runtime::Get().clock.hitStops = false;
+        Session::Get().gamePad.SetScripted(true);
+        Session::Get().clock.Restore();
+        Session::Get().clock.hitStops = false;
         level.list = &room;
         blade = std::make_unique<Player>(1);
         level.player = blade.get();
@@ -57,19 +57,19 @@ protected:
         owned.clear();
         ClearTweens();
         ProjectilePool::Clear();
-        Runtime::Get().clock.Restore();
-        Runtime::Get().clock.hitStops = true;
-        Runtime::Get().gamePad.SetScripted(false);
+        Session::Get().clock.Restore();
+        Session::Get().clock.hitStops = true;
+        Session::Get().gamePad.SetScripted(false);
         QNInputSetScripted(false);
     }
 
     // One frame as the game runs it: input, the room list, the tweens.
     void Frame() {
         QNInputUpdate();
-        Runtime::Get().gamePad.PollXInput(kFrame);
-        const float dt = kFrame * Runtime::Get().timeScale;
+        Session::Get().gamePad.PollXInput(kFrame);
+        const float dt = kFrame * Session::Get().timeScale;
         UpdateEntityList(room, dt, nullptr);
-        UpdateTweens(dt, Runtime::Get().timeScale);
+        UpdateTweens(dt, Session::Get().timeScale);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -1,6 +1,6 @@
 // Game's clock, frame tables and file-name services (no window needed).
 #include "core/GameClock.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "entities/HitFeel.h"
 #include "game/Game.h"
 
@@ -16,7 +16,7 @@ class GameClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Game& g = Game::Instance();
-        Runtime::Get().clock.Restore();
+        Session::Get().clock.Restore();
         g.toggleCooldown = 0.0f;
     }
 };
@@ -33,7 +33,7 @@ TEST_F(GameClockTest, TimeScaleIsClampedSoTimeNeverStops) {
     // Held where a request put it (no recovery in between), the scale is
     // kept within [1e-07, 20].
     Game& g = Game::Instance();
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     struct Case {
         float scale, clamped;
     } cases[] = {{0.0f, 1e-07f}, {-3.0f, 1e-07f}, {100.0f, 20.0f}, {0.5f, 0.5f}};
@@ -51,7 +51,7 @@ TEST_F(GameClockTest, TimeScaleIsClampedSoTimeNeverStops) {
 TEST_F(GameClockTest, SlowingTimeApproachesZeroButNeverPassesIt) {
     // Steps as long as the game ever takes, at every scale: slowing down
     // leaves time running, however long the frame.
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     for (const double frame : {1.0 / 60.0, 1.0 / 40.0, 0.06, 0.5}) {
         for (const float start : {0.01f, 0.5f, 1.0f, 2.5f, 20.0f}) {
             clock.scale = start;
@@ -70,7 +70,7 @@ TEST_F(GameClockTest, SlowingTimeApproachesZeroButNeverPassesIt) {
 }
 
 TEST_F(GameClockTest, UnaskedTimeComesBackWithinHalfASecondOfRealTime) {
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     struct Case {
         double frame;
         float from;
@@ -125,7 +125,7 @@ TEST(FrameTablesTest, NormalMapNames) {
 namespace {
 
 TEST_F(GameClockTest, ABlowHoldsTheGameStillForItsRealTimeThenTimeGoesOn) {
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     clock.HitStop(0.05f);
     clock.HitStop(0.02f); // a shorter hold does not cut the longer one
     int held = 0;
@@ -164,7 +164,7 @@ TEST(HitFeelTest, HeavierBlowsWeighMoreAndLightHitsNeverShake) {
 // Hits taken and heavy blows shake the pad, as strongly as the player chose;
 // light blows and a rumble turned off leave it still.
 TEST(HitFeelTest, HitsTakenAndHeavyBlowsRumbleThePadAsChosen) {
-    Runtime& runtime = Runtime::Get();
+    Session& runtime = Session::Get();
     GamePad& pad = runtime.gamePad;
     pad.SetScripted(true);
     pad.InjectController(ControllerState{});

@@ -1,7 +1,7 @@
 // Keyboard snapshots, virtual-key mapping and the game pad's mappings.
 #include "core/GamePad.h"
 #include "core/PromptGlyphs.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
 
@@ -160,7 +160,7 @@ TEST(GamePadMappingTest, TriggeredIsANewPressOfAnyMaskBit) {
 // pad turning up, its buttons, stick and trigger make it the pad; a key or
 // the pointer moving make it the keyboard, and so does unplugging the pad.
 TEST_F(ScriptedInputTest, TheDeviceInUseIsTheOneUsedLast) {
-    Runtime& rt = Runtime::Get();
+    Session& rt = Session::Get();
     GamePad& pad = rt.gamePad;
     pad.SetScripted(true);
     const auto frame = [&](ControllerState s) {

@@ -4,7 +4,7 @@
 #include "core/AssetManifest.h"
 #include "core/Assists.h"
 #include "core/Circle2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -88,8 +88,8 @@ protected:
         Game::Instance().gamePad.SetScripted(true);
         // Blows hold the game still (tested on their own); here every
         // frame moves.
-        Runtime::Get().clock.Restore();
-        Runtime::Get().clock.hitStops = false;
+        Session::Get().clock.Restore();
+        Session::Get().clock.hitStops = false;
         LevelServices::current = &level;
         player = std::make_unique<Player>(1, StandInParts());
         room.push_back(player.get());
@@ -97,8 +97,8 @@ protected:
     void TearDown() override {
         CurrentChoices() = {};
         LevelServices::current = nullptr;
-        Runtime::Get().clock.Restore();
-        Runtime::Get().clock.hitStops = true;
+        Session::Get().clock.Restore();
+        Session::Get().clock.hitStops = true;
         Game::Instance().gamePad.SetScripted(false);
         QNInputSetScripted(false);
     }
@@ -370,7 +370,7 @@ TEST_F(PlayerTest, WithAPadSlashesFollowTheStickOrKeepTheirSide) {
 }
 
 TEST_F(PlayerTest, ASlashThatLandsHoldsTheGameStillAndFellingHoldsLonger) {
-    GameClock& clock = Runtime::Get().clock;
+    GameClock& clock = Session::Get().clock;
     clock.hitStops = true;
     Target* foe = Add(KindEnemy, {-30.0f, 0.0f}, 0.5f);
     Tap(QN_VK_LBUTTON); // -0.34: it stands

@@ -3,7 +3,7 @@
 // and whom it hurts then, a grenade's arc and burst, the gas cloud and whom
 // it harms, the pool and the shared random source.
 #include "core/Circle2D.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNInput.h"
 #include "entities/Player.h"
 #include "entities/Projectile.h"
@@ -273,7 +273,7 @@ protected:
         // Blade stands still: no keys, no pad.
         QNInputReset();
         QNInputSetScripted(true);
-        Runtime::Get().gamePad.SetScripted(true);
+        Session::Get().gamePad.SetScripted(true);
         blade = std::make_unique<Player>(1);
         level.player = blade.get();
         room.push_back(blade.get());
@@ -288,7 +288,7 @@ protected:
     }
     void TearDown() override {
         ProjectileTest::TearDown();
-        Runtime::Get().gamePad.SetScripted(false);
+        Session::Get().gamePad.SetScripted(false);
         QNInputSetScripted(false);
     }
     std::unique_ptr<Player> blade;

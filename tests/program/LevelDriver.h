@@ -11,7 +11,7 @@
 // lines, doors) runs by the game's rules.
 #pragma once
 
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"
@@ -73,14 +73,14 @@ protected:
         };
         // The run's chance starts from one seed, so a run plays out alike
         // every time and a failure can be replayed.
-        Runtime::Get().chance.given = runSeed;
+        Session::Get().chance.given = runSeed;
         g.Init();
         ASSERT_TRUE(g.RunFrame()); // the switch into the level
         scene = dynamic_cast<LevelScene*>(g.currentScene);
         ASSERT_NE(scene, nullptr) << g.lastError;
     }
     void TearDown() override {
-        Runtime::Get().chance.given.reset();
+        Session::Get().chance.given.reset();
         EndlessRun::Current() = EndlessRun();
         LevelCatalogue::Story().endless = false;
         ReleaseKeys();
@@ -224,7 +224,7 @@ protected:
             // The search jitters its paths with the run's chance; with
             // `searchAside` the game's stream is left as the game left it,
             // so a recording of the run (the input alone) plays back alike.
-            RandomSource& stream = Runtime::Get().chance.Stream(ChanceStream::Pathing);
+            RandomSource& stream = Session::Get().chance.Stream(ChanceStream::Pathing);
             const RandomSource before = stream;
             scene->currentRoom->FindPath(path, Blade().GetCollider(), at, goal);
             if (searchAside)
@@ -257,7 +257,7 @@ protected:
     // Puts the pointer on a point of the current room.
     void PointAtWorld(Vec2 world) {
         // Whole window pixels toward the picture's middle.
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         const Vec2 middle = rt.ScreenToWindow({0.0f, 0.0f});
         const Vec2 window = rt.ScreenToWindow(world - scene->currentRoom->camera.GetPosition());
         QNInputInjectCursor(
@@ -268,7 +268,7 @@ protected:
     // Puts the pointer on a point of the interface: origin at the screen's
     // centre, y up, in interface units.
     void PointAtUi(Vec2 at) {
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         const Vec2 window = rt.ScreenToWindow(at * rt.uiScale);
         QNInputInjectCursor(static_cast<int32_t>(std::lround(window.x)),
                             static_cast<int32_t>(std::lround(window.y)));

@@ -118,7 +118,7 @@ protected:
     // The pointer at UI position (x, y): origin at the screen centre, y up,
     // one unit per two window pixels times the interface scale.
     void PointAt(float x, float y) {
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         const Vec2 window = rt.ScreenToWindow(Vec2{x, y} * rt.uiScale);
         QNInputInjectCursor(static_cast<int32_t>(std::lround(window.x)),
                             static_cast<int32_t>(std::lround(window.y)));

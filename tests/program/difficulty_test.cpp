@@ -4,7 +4,7 @@
 #include "audio/Audio.h"
 #include "core/Assists.h"
 #include "core/Notices.h"
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "entities/Captions.h"
 #include "entities/Player.h"
@@ -25,8 +25,8 @@ protected:
     void TearDown() override {
         UiDriver::TearDown();
         CurrentChoices() = {};
-        Runtime::Get().clock.speed = 1.0f;
-        Runtime::Get().clock.hitStops = true;
+        Session::Get().clock.speed = 1.0f;
+        Session::Get().clock.hitStops = true;
         Camera::ShakeStrength() = 1.0f;
         TextSprite::SizeFactor() = 1.0f;
     }
@@ -76,7 +76,7 @@ TEST_F(DifficultyTest, ThePresetsAndAssistsAreChosenFromTheMenuAndKept) {
     for (int i = 0; i < 6; ++i)
         Tap(QN_VK_LEFT);
     EXPECT_EQ(Highlighted(w), "Game speed < 60% >");
-    EXPECT_NEAR(Runtime::Get().clock.speed, 0.6f, 1e-6f) << "the clock runs slower now";
+    EXPECT_NEAR(Session::Get().clock.speed, 0.6f, 1e-6f) << "the clock runs slower now";
     Frames(1);
     EXPECT_NEAR(Audio::State().lowPassDsp.GetCutoff(), 0.6f * 21000.0f + 1000.0f, 1.0f)
         << "the sounds follow the game's speed";
@@ -103,10 +103,10 @@ TEST_F(DifficultyTest, ThePresetsAndAssistsAreChosenFromTheMenuAndKept) {
     // The next start plays as the player left it.
     Game::Instance().Shutdown();
     CurrentChoices() = {};
-    Runtime::Get().clock.speed = 1.0f;
+    Session::Get().clock.speed = 1.0f;
     ASSERT_NE(OpenMenu(true), nullptr);
     EXPECT_EQ(CurrentChoices().assists, chosen);
-    EXPECT_NEAR(Runtime::Get().clock.speed, 0.6f, 1e-6f);
+    EXPECT_NEAR(Session::Get().clock.speed, 0.6f, 1e-6f);
 }
 
 TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksAnAssist) {
@@ -142,7 +142,7 @@ TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksA
     // much.
     for (const bool reduced : {false, true}) {
         CurrentChoices().comfort.reducedFlashes = reduced;
-        Runtime::Get().clock.Steer(0.5f, 1e6f, 1.0f);
+        Session::Get().clock.Steer(0.5f, 1e6f, 1.0f);
         Frames(1);
         EXPECT_NEAR(level->postProcessor->strength, 0.5f * 0.0075f * (reduced ? 0.25f : 1.0f),
                     1e-5f)
@@ -185,7 +185,7 @@ TEST_F(DifficultyTest, TheComfortPageTurnsShakeFreezeFlashesAndCaptionsAndKeepsT
     Highlight(w, "Hit freeze");
     Tap(QN_VK_RETURN);
     EXPECT_EQ(Highlighted(w), "Hit freeze: Off");
-    EXPECT_FALSE(Runtime::Get().clock.hitStops);
+    EXPECT_FALSE(Session::Get().clock.hitStops);
     Highlight(w, "Flashes");
     Tap(QN_VK_RETURN);
     EXPECT_EQ(Highlighted(w), "Flashes: Reduced");

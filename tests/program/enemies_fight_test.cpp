@@ -5,7 +5,7 @@
 // through it into the armoury, where the heavy and the biohazard trooper
 // wait. Pictures of the fight are written to the build directory at half
 // size (one pixel per render pixel); docs/enemies keeps copies.
-#include "core/Runtime.h"
+#include "core/Session.h"
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
 #include "engine/QNKeys.h"

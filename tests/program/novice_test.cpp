@@ -92,7 +92,7 @@ protected:
             std::printf("novice: no way through the door to %d from %.0f, %.0f (door %.0f, %.0f; "
                         "time %.2f, state %d, frozen %d, talking %d)\n",
                         target, Blade().GetPosition().x, Blade().GetPosition().y, middle.x,
-                        middle.y, Runtime::Get().timeScale, static_cast<int>(Blade().state),
+                        middle.y, Session::Get().timeScale, static_cast<int>(Blade().state),
                         Blade().frozen, scene->DialogueRunning());
         return !Blade().IsDead() && RoomOf() == target;
     }

@@ -129,16 +129,16 @@ TEST_F(OptionsTest, TheScalingIsChosenOnThePageAndKept) {
     Highlight("Scaling");
     EXPECT_EQ(Highlighted(Menu()), "Scaling: Smooth");
     Tap(QN_VK_RETURN);
-    EXPECT_EQ(Runtime::Get().scaling, ScreenScaling::PixelPerfect);
+    EXPECT_EQ(Session::Get().scaling, ScreenScaling::PixelPerfect);
     EXPECT_EQ(Highlighted(Menu()), "Scaling: Pixel-perfect");
     g.Shutdown();
     EXPECT_NE(dir.Read("settings.xml").find("scaling=\"pixelperfect\""), std::string::npos)
         << dir.Read("settings.xml");
 
     // The next start shows it so again.
-    Runtime::Get().scaling = ScreenScaling::Smooth;
+    Session::Get().scaling = ScreenScaling::Smooth;
     OpenOptions(true);
-    EXPECT_EQ(Runtime::Get().scaling, ScreenScaling::PixelPerfect);
+    EXPECT_EQ(Session::Get().scaling, ScreenScaling::PixelPerfect);
     g.Shutdown();
 }
 

@@ -31,7 +31,7 @@ protected:
         Frames(1);
         g.gamePad.controllerType = static_cast<int32_t>(type);
         Frames(1);
-        ASSERT_TRUE(Runtime::Get().PadInUse());
+        ASSERT_TRUE(Session::Get().PadInUse());
     }
     // The D-pad down to the line `text`, then A.
     void Choose(Window& w, const std::string& text) {
@@ -51,7 +51,7 @@ protected:
         TapPad(side);
     }
     // Neither a key nor the pointer was used: the pad stayed in use.
-    void ExpectPadStillInUse() { EXPECT_TRUE(Runtime::Get().PadInUse()) << "a key was used"; }
+    void ExpectPadStillInUse() { EXPECT_TRUE(Session::Get().PadInUse()) << "a key was used"; }
 };
 
 TEST_F(PadOnlyTest, EveryMenuPageWorksWithThePadAlone) {
@@ -67,9 +67,9 @@ TEST_F(PadOnlyTest, EveryMenuPageWorksWithThePadAlone) {
     ASSERT_NO_FATAL_FAILURE(Adjust(w, "Music volume < 10 >", PAD_LEFT));
     EXPECT_NE(w.FindText("Music volume < 9 >"), nullptr);
     ASSERT_NO_FATAL_FAILURE(Choose(w, "Rumble: Full"));
-    EXPECT_EQ(Runtime::Get().rumble, RumbleStrength::Off) << "a press goes round";
+    EXPECT_EQ(Session::Get().rumble, RumbleStrength::Off) << "a press goes round";
     ASSERT_NO_FATAL_FAILURE(Adjust(w, "Rumble: Off", PAD_RIGHT));
-    EXPECT_EQ(Runtime::Get().rumble, RumbleStrength::Low);
+    EXPECT_EQ(Session::Get().rumble, RumbleStrength::Low);
     EXPECT_NE(w.FindText("Rumble: Low"), nullptr);
     EXPECT_FLOAT_EQ(Game::Instance().gamePad.rumbleAmount, RumbleAmount(RumbleStrength::Low))
         << "the pad tells the new strength";

@@ -111,7 +111,7 @@ TEST_P(SameSeedTest, TwoRunsFromOneSeedAgreeAtEverySecond) {
     // would have shown.
     RandomSource fresh;
     fresh.Seed(RunChance::StreamSeed(runSeed, ChanceStream::Pathing));
-    EXPECT_NE(Runtime::Get().chance.Stream(ChanceStream::Pathing).engine, fresh.engine)
+    EXPECT_NE(Session::Get().chance.Stream(ChanceStream::Pathing).engine, fresh.engine)
         << "the rooms' paths drew on the run's chance";
     Game::Instance().Shutdown();
     QNFrameRateControllerSetFixedFrameTime(0.0);

@@ -90,7 +90,7 @@ protected:
         QNFrameRateControllerSetFixedFrameTime(kFrame);
         ASSERT_EQ(QNGetWindowWidth(), size.width);
         ASSERT_EQ(QNGetWindowHeight(), size.height);
-        ASSERT_EQ(Runtime::Get().scaling, size.scaling);
+        ASSERT_EQ(Session::Get().scaling, size.scaling);
     }
     void TearDown() override {
         UiDriver::TearDown();
@@ -135,7 +135,7 @@ protected:
     // Interface units to window pixels, through the picture's place in the
     // window: centre (x, y), half extents (hx, hy).
     static Box ToWindow(float x, float y, float hx, float hy) {
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         const float z = rt.uiScale;
         const Vec2 c = rt.ScreenToWindow({x * z, y * z});
         const float k =
@@ -159,7 +159,7 @@ protected:
     }
     // The picture in the window (the whole window unless there is a border).
     static Box Screen() {
-        const PictureRect p = Runtime::Get().PictureInWindow();
+        const PictureRect p = Session::Get().PictureInWindow();
         return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.x + p.width),
                 static_cast<float>(p.y + p.height)};
     }
@@ -181,7 +181,7 @@ protected:
     static bool Light(const unsigned char* c) { return c[0] > 70 && c[1] > 70 && c[2] > 70; }
     // Window pixels per render pixel of the picture.
     static float PictureScale() {
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         return static_cast<float>(rt.PictureInWindow().height) /
                static_cast<float>(rt.screenHeight);
     }
@@ -194,7 +194,7 @@ protected:
         if (!capital)
             return 0.0f;
         return static_cast<float>(capital->rows) * std::fabs(t.GetScale().y) *
-               Runtime::Get().uiScale * PictureScale();
+               Session::Get().uiScale * PictureScale();
     }
     // Handheld screens of 1280 x 800 and larger ask for no text under 9
     // pixels high: the capitals of every line reach that.
@@ -380,7 +380,7 @@ protected:
         const Picture without = DrawAgain("view_without");
         entities.insert(entities.begin() + static_cast<std::ptrdiff_t>(index), level.player);
 
-        const Runtime& rt = Runtime::Get();
+        const Session& rt = Session::Get();
         const Vec2 middle = rt.ScreenToWindow(level.player->GetPosition() -
                                               level.currentRoom->camera.GetPosition());
         const float scale = PictureScale();
@@ -435,7 +435,7 @@ TEST_F(ViewTest, EveryWindowSeesTheWorldAtOneZoom) {
         const float wide = 360.0f * static_cast<float>(at.width) / static_cast<float>(at.height);
         EXPECT_EQ(camera.halfExtent.y, 180.0f);
         EXPECT_NEAR(camera.halfExtent.x, wide / 2.0f, 1.0f);
-        EXPECT_EQ(Runtime::Get().screenHeight, 360);
+        EXPECT_EQ(Session::Get().screenHeight, 360);
 
         const float height = BladeHeightInRenderPixels();
         EXPECT_GT(height, 20.0f) << "Blade is not on the picture";

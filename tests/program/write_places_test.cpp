@@ -136,7 +136,7 @@ TEST_F(WritePlacesTest, WithNowhereToWriteThePlayerIsToldOnTheScreen) {
     EXPECT_EQ(std::string(line.text.begin(), line.text.end()), Notices().back().text);
     EXPECT_GT(line.color[3], 0.5f);
     EXPECT_LT(line.GetPosition().y, -100.0f);
-    EXPECT_LE(line.width, 2.0f * Runtime::Get().UIHalfExtent().x) << "it fits the screen";
+    EXPECT_LE(line.width, 2.0f * Session::Get().UIHalfExtent().x) << "it fits the screen";
     ExpectNothingWrittenHere();
 }
 

@@ -1,5 +1,5 @@
-// Runtime -- the shared clock, screen size, pad and input tests.
-#include "core/Runtime.h"
+// Session -- the shared clock, screen size, pad and input tests.
+#include "core/Session.h"
 
 #include "engine/QNGraphics.h"
 #include "engine/QNInput.h"
@@ -7,35 +7,35 @@
 
 #include <cmath>
 
-Runtime& Runtime::Get() {
-    static Runtime runtime;
+Session& Session::Get() {
+    static Session runtime;
     return runtime;
 }
 
-bool Runtime::IsHeld(uint16_t buttonMask, uint8_t key) const {
+bool Session::IsHeld(uint16_t buttonMask, uint8_t key) const {
     if (gamePad.IsButtonHeld(buttonMask))
         return true;
     return QNInputCheckCurr(key) != 0;
 }
 
-bool Runtime::IsTriggered(uint16_t buttonMask, uint8_t key) const {
+bool Session::IsTriggered(uint16_t buttonMask, uint8_t key) const {
     if (gamePad.IsTriggered(buttonMask))
         return true;
     return QNInputCheckTriggered(key) != 0;
 }
 
-bool Runtime::Held(Action action) const {
+bool Session::Held(Action action) const {
     const Binding& b = Controls::Current().Get(action);
     return (b.pad != 0 && gamePad.IsButtonHeld(b.pad)) || (b.key != 0 && QNInputCheckCurr(b.key));
 }
 
-bool Runtime::Triggered(Action action) const {
+bool Session::Triggered(Action action) const {
     const Binding& b = Controls::Current().Get(action);
     return (b.pad != 0 && gamePad.IsTriggered(b.pad)) ||
            (b.key != 0 && QNInputCheckTriggered(b.key));
 }
 
-void Runtime::NoticeInputDevice() {
+void Session::NoticeInputDevice() {
     const int32_t kind = gamePad.deviceKind;
     if (kind != noticedDevice) {
         // Plugged in: the player picked it up. Unplugged: the keyboard.
@@ -66,7 +66,7 @@ void Runtime::NoticeInputDevice() {
     }
 }
 
-bool Runtime::AnyKeyHeld() const {
+bool Session::AnyKeyHeld() const {
     if (gamePad.IsTriggered(0xFFFF))
         return true;
     for (int key = 0; key <= 187; ++key) {
@@ -76,14 +76,14 @@ bool Runtime::AnyKeyHeld() const {
     return false;
 }
 
-Vec2 Runtime::CursorToScreen() const {
+Vec2 Session::CursorToScreen() const {
     int32_t x = 0, y = 0;
     QNInputGetCursorClientPosition(&x, &y);
     return WindowToRender({static_cast<float>(x), static_cast<float>(y)}, PictureInWindow(),
                           Render());
 }
 
-void Runtime::UseRenderSizeFor(int32_t shownWidth, int32_t shownHeight) {
+void Session::UseRenderSizeFor(int32_t shownWidth, int32_t shownHeight) {
     const RenderSize render = RenderSizeFor(shownWidth, shownHeight);
     SetRenderSize(render.width, render.height);
     // Scenes draw into their targets through a device space twice the
@@ -97,25 +97,25 @@ void Runtime::UseRenderSizeFor(int32_t shownWidth, int32_t shownHeight) {
     QNGfxSetClearAtStart(false);
 }
 
-Vec2 Runtime::ScreenToWindow(Vec2 screen) const {
+Vec2 Session::ScreenToWindow(Vec2 screen) const {
     return RenderToWindow(screen, PictureInWindow(), Render());
 }
 
-PictureRect Runtime::PictureIn(int32_t width, int32_t height) const {
+PictureRect Session::PictureIn(int32_t width, int32_t height) const {
     return FitPicture(Render(), width, height, scaling);
 }
 
-PictureRect Runtime::PictureInWindow() const {
+PictureRect Session::PictureInWindow() const {
     int32_t w = 0, h = 0;
     QNSysGetClientSize(&w, &h);
     return PictureIn(w, h);
 }
 
-Vec2 Runtime::CursorToUI() const {
+Vec2 Session::CursorToUI() const {
     return CursorToScreen() * (1.0f / uiScale);
 }
 
-void Runtime::SetRenderSize(int32_t width, int32_t height) {
+void Session::SetRenderSize(int32_t width, int32_t height) {
     screenWidth = width;
     screenHeight = height;
     invHalfWidth = width > 0 ? 1.0f / static_cast<float>(width) : 0.0f;
@@ -123,7 +123,7 @@ void Runtime::SetRenderSize(int32_t width, int32_t height) {
     uiScale = UIScaleFor(width, height);
 }
 
-Vec2 Runtime::UIHalfExtent() const {
+Vec2 Session::UIHalfExtent() const {
     return {static_cast<float>(screenWidth) * 0.5f / uiScale,
             static_cast<float>(screenHeight) * 0.5f / uiScale};
 }
@@ -138,7 +138,7 @@ float UIScaleFor(int32_t renderWidth, int32_t renderHeight) {
     return fit;
 }
 
-bool Runtime::TakeToggle() {
+bool Session::TakeToggle() {
     if (toggleCooldown < 1.0f)
         return false;
     toggleCooldown = 0.0f;

@@ -1,9 +1,9 @@
-// Runtime.h -- the few values every layer reads each frame: the slow-motion
-// time scale, the window and render sizes and how the picture is scaled to
-// the window, the game pad, and the input tests that combine the pad with the
-// keyboard and mouse.
+// Session.h -- this run of the program, what every layer reads each frame:
+// the game's clock and the run's chance, the window and render sizes and how
+// the picture is scaled to the window, the game pad and the input tests that
+// combine it with the keyboard and mouse, and the player's toggles.
 //
-// One instance, reached through Runtime::Get(). The application fills the
+// One instance, reached through Session::Get(). The application fills the
 // render size when its window opens; everything else starts ready.
 #pragma once
 
@@ -17,11 +17,11 @@
 
 #include <cstdint>
 
-class Runtime {
+class Session {
 public:
-    static Runtime& Get();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    static Session& Get();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Pad first, then the keyboard (virtual-key codes).
     bool IsHeld(uint16_t buttonMask, uint8_t key) const;
@@ -96,7 +96,7 @@ public:
     bool TakeToggle();
 
 private:
-    Runtime() = default;
+    Session() = default;
     int32_t noticedDevice = PadNone; // the pad kind seen at the last notice
 };
 
