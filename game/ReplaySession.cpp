@@ -13,6 +13,7 @@
 #include "scenes/WorldDigest.h"
 #include "ui/DifficultyPage.h"
 #include "ui/ReplayBar.h"
+#include "ui/SettingsFile.h"
 #include "world/DailyRun.h"
 #include "world/EndlessRun.h"
 #include "world/LevelCatalogue.h"
@@ -212,6 +213,7 @@ void ReplaySession::Close(Scene* scene) {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
         scratch.clear();
+        UseSettingsPath("");
     }
 }
 
@@ -263,6 +265,9 @@ void ReplaySession::AdjustStart() {
     endless.roomsDir = scratch + "/rooms";
     endless.recordPath = scratch + "/endless.xml";
     DailyRun::Current().tablePath = scratch + "/daily.xml";
+    // Options changed in the recording (its difficulty or options pages)
+    // are written there too: the player's settings stay his.
+    UseSettingsPath(scratch + "/settings.xml");
     QNInputSetScripted(true);
 }
 

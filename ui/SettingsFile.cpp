@@ -15,7 +15,15 @@
 
 namespace {
 constexpr const char* kSettingsFile = "settings.xml";
+std::string& SavePathOverride() {
+    static std::string path;
+    return path;
+}
 } // namespace
+
+void UseSettingsPath(const std::string& path) {
+    SavePathOverride() = path;
+}
 
 void LoadSettingsFile() {
     Settings s;
@@ -88,7 +96,8 @@ bool SaveSettingsFile() {
     if (EndlessRun::Current().seed)
         s.endlessSeed = *EndlessRun::Current().seed;
     std::string error;
-    if (WriteSettings(UserFiles::Path(kSettingsFile), s, &error))
+    const std::string& given = SavePathOverride();
+    if (WriteSettings(given.empty() ? UserFiles::Path(kSettingsFile) : given, s, &error))
         return true;
     UserFiles::ReportWriteFailure("the settings", error);
     return false;

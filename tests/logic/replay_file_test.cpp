@@ -1,7 +1,10 @@
 // Recordings of play: what is written reads back frame for frame; a file cut
 // short reads to its last whole second; a foreign or damaged file is refused
-// with a sentence, never a crash; a write that fails ends the recording only.
+// with a sentence, never a crash; a write that fails ends the recording only;
+// watching one leaves the player's settings as they were.
 #include "core/ReplayFile.h"
+#include "game/ReplaySession.h"
+#include "ui/SettingsFile.h"
 
 #include "support/TestSupport.h"
 
@@ -203,6 +206,33 @@ TEST(ReplayFileTest, AWriteThatFailsEndsTheRecordingOnly) {
     }
     EXPECT_FALSE(full.Recording());
     EXPECT_NE(full.error.find("refused"), std::string::npos) << full.error;
+}
+
+// A watched recording plays its options pages as they were played; what
+// they write on closing goes to the playback's own folder, never over the
+// player's settings.
+TEST(ReplayPlaybackTest, OptionsChangedInARecordingLeaveThePlayersSettingsAlone) {
+    ScratchGameDir dir;
+    const std::string mine =
+        "<settings volume=\"0.3\" muted=\"1\" fullscreen=\"0\" width=\"800\" height=\"600\"/>\n";
+    dir.Write("settings.xml", mine);
+    ReplayStart start = SomeStart();
+    start.endless = true;
+    const std::string path =
+        Record(dir, std::vector<ReplayFrame>(kReplayCheckpointFrames, ReplayFrame{}), true, start);
+    {
+        ReplaySession playback;
+        std::string error;
+        ASSERT_TRUE(playback.LoadPlayback(path, true, error)) << error;
+        playback.AdjustStart();
+        // What the difficulty, options and controls pages do as they close.
+        EXPECT_TRUE(SaveSettingsFile());
+        EXPECT_EQ(dir.Read("settings.xml"), mine);
+        playback.Close(nullptr);
+    }
+    // Once the playback is over the player's own file is written again.
+    EXPECT_TRUE(SaveSettingsFile());
+    EXPECT_NE(dir.Read("settings.xml"), mine);
 }
 
 } // namespace
