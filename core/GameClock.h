@@ -37,8 +37,9 @@ public:
     // Game seconds per real second, all told: the scale at the player's
     // game speed. The sounds follow it.
     float Rate() const { return scale * Speed(); }
-    // The player's game speed, 1 when `speed` is no usable rate.
-    float Speed() const { return speed > 0.0f && speed <= 1.0f ? speed : 1.0f; }
+    // The player's game speed, 1 when `speed` is no usable rate or nothing
+    // is being played.
+    float Speed() const { return inPlay && speed > 0.0f && speed <= 1.0f ? speed : 1.0f; }
 
     float scale = 1.0f;   // game seconds per real second
     bool hitStops = true; // the player may turn the hit freeze off
@@ -46,6 +47,9 @@ public:
     // moves by game time, under whatever the scale does. Untouched by
     // Restore.
     float speed = 1.0f;
+    // A level is being played: the game speed slows play only, while menus,
+    // the pause and the death window keep their own pace.
+    bool inPlay = true;
 
 private:
     bool steered = false;

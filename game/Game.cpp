@@ -15,6 +15,7 @@
 #include "render/FadeTransition.h"
 #include "render/FontAtlas.h"
 #include "render/LightedAnimation2D.h"
+#include "scenes/LevelScene.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneFactory.h"
 #include "ui/DeathWindow.h"
@@ -117,7 +118,10 @@ void Game::Run() {
 }
 
 float Game::AdvanceClock(double frameTime) {
-    const float dt = Session::Get().clock.Advance(frameTime);
+    GameClock& clock = Session::Get().clock;
+    const auto* level = dynamic_cast<const LevelScene*>(currentScene);
+    clock.inPlay = level && !level->paused && !level->deathShown;
+    const float dt = clock.Advance(frameTime);
     // The options' cooldown counts game time before the step is capped.
     toggleCooldown += static_cast<float>(frameTime) * timeScale;
     return dt;

@@ -126,6 +126,10 @@ TEST(GameSpeedTest, SlowsEveryStepUnderTheScale) {
     }
     clock.speed = 0.6f;
     EXPECT_FLOAT_EQ(clock.Advance(1.0), GameClock::kMaxStep);
+    // Menus, the pause and the death window keep their pace, sounds too.
+    clock.inPlay = false;
+    EXPECT_FLOAT_EQ(clock.Advance(0.01), 0.01f);
+    EXPECT_FLOAT_EQ(clock.Rate(), 1.0f);
 }
 
 class ChoicesFileTest : public ::testing::Test {

@@ -78,8 +78,8 @@ TEST_F(DifficultyTest, ThePresetsAndAssistsAreChosenFromTheMenuAndKept) {
     EXPECT_EQ(Highlighted(w), "Game speed < 60% >");
     EXPECT_NEAR(Session::Get().clock.speed, 0.6f, 1e-6f) << "the clock runs slower now";
     Frames(1);
-    EXPECT_NEAR(Audio::State().lowPassDsp.GetCutoff(), 0.6f * 21000.0f + 1000.0f, 1.0f)
-        << "the sounds follow the game's speed";
+    EXPECT_NEAR(Audio::State().lowPassDsp.GetCutoff(), 21000.0f + 1000.0f, 1.0f)
+        << "the menu keeps its pace: the game speed slows play only";
     Frames(1);
     EXPECT_NE(w.FindText("Preset < Custom >"), nullptr);
     Highlight(w, "Invincible");
@@ -138,6 +138,12 @@ TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksA
     blade->ChangeHealth(-0.5f, nullptr);
     EXPECT_FLOAT_EQ(blade->health, 1.0f) << "invincible";
     EXPECT_NE(level->hud->assistMark, nullptr);
+    // The game speed slows play, and the sounds follow it.
+    Session::Get().clock.speed = 0.6f;
+    Frames(1);
+    EXPECT_NEAR(Audio::State().lowPassDsp.GetCutoff(), 0.6f * 21000.0f + 1000.0f, 1.0f)
+        << "the sounds follow the game's speed";
+    Session::Get().clock.speed = 1.0f;
     // Slow motion ripples the picture; with flashes reduced a quarter as
     // much.
     for (const bool reduced : {false, true}) {
