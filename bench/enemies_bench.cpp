@@ -36,20 +36,22 @@ class FightLevel : public LevelServices {
 public:
     explicit FightLevel(LevelMap::Room& r) : room(r) { LevelServices::current = this; }
     ~FightLevel() override { LevelServices::current = nullptr; }
-    EntityList* RoomEntities(int32_t) override { return &room.entities; }
-    Vec2 CursorInRoom(int32_t) const override { return room.camera.GetPosition(); }
-    LevelMap::WallHit Raycast(int32_t, Vec2 a, Vec2 b) const override { return room.Raycast(a, b); }
-    bool IsWalkable(int32_t, Vec2 p) const override { return room.IsWalkable(p); }
+    EntityList* RoomEntities(int32_t) override { return &room.contents.entities; }
+    Vec2 CursorInRoom(int32_t) const override { return room.contents.camera.GetPosition(); }
+    LevelMap::WallHit Raycast(int32_t, Vec2 a, Vec2 b) const override {
+        return room.pathing.Raycast(a, b);
+    }
+    bool IsWalkable(int32_t, Vec2 p) const override { return room.pathing.IsWalkable(p); }
     LevelMap::WallHit ResolveWalls(int32_t, const Circle2D& body) const override {
-        return room.ResolveWalls(body);
+        return room.pathing.ResolveWalls(body);
     }
     void FindPath(int32_t, std::deque<Vec2>& path, const Collider2D* mover, Vec2 start,
                   Vec2 goal) override {
         ++searches;
         path.clear();
-        room.FindPath(path, mover, start, goal);
+        room.pathing.FindPath(path, mover, start, goal);
     }
-    Player* LevelPlayer() override { return room.player; }
+    Player* LevelPlayer() override { return room.contents.player; }
 
     size_t searches = 0; // path requests so far
 
@@ -59,20 +61,20 @@ private:
 
 // A walled 32 x 32 room with a grid of 2 x 2 pillars to hide behind.
 void BuildRoom(LevelMap::Room& room) {
-    room.id = kRoomId;
-    room.tileWidth = room.tileHeight = static_cast<int32_t>(kTile);
-    room.walkable = {1, 0};
-    room.width = room.height = kCells;
-    room.tiles.assign(kCells * kCells, 1);
+    room.map.id = kRoomId;
+    room.map.tileWidth = room.map.tileHeight = static_cast<int32_t>(kTile);
+    room.map.walkable = {1, 0};
+    room.map.width = room.map.height = kCells;
+    room.map.tiles.assign(kCells * kCells, 1);
     for (int32_t r = 0; r < kCells; ++r) {
         for (int32_t c = 0; c < kCells; ++c) {
             const bool border = r == 0 || c == 0 || r == kCells - 1 || c == kCells - 1;
             const bool pillar = r % 8 >= 3 && r % 8 <= 4 && c % 8 >= 3 && c % 8 <= 4;
             if (border || pillar)
-                room.tiles[static_cast<size_t>(r * kCells + c)] = 2;
+                room.map.tiles[static_cast<size_t>(r * kCells + c)] = 2;
         }
     }
-    room.RoomPathing::Init();
+    room.pathing.Init();
 }
 
 class Fight {
@@ -81,8 +83,8 @@ public:
         Session::Get().timeScale = 1.0f;
         BuildRoom(room);
         blade = new Player(kRoomId);
-        room.player = blade;
-        room.entities.push_back(blade);
+        room.contents.player = blade;
+        room.contents.entities.push_back(blade);
         blade->SetPosition(Centre());
         std::mt19937 random(5);
         std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
@@ -90,7 +92,7 @@ public:
         while (soldiers.size() < 50) {
             const float a = angle(random);
             const Vec2 at = Centre() + Vec2{std::cos(a), std::sin(a)} * distance(random);
-            if (!room.IsWalkable(at))
+            if (!room.pathing.IsWalkable(at))
                 continue;
             Enemy* e = nullptr;
             if (soldiers.size() % 10 == 0)
@@ -100,17 +102,17 @@ public:
             else
                 e = new BasicEnemy(kRoomId, at, false);
             soldiers.push_back(e);
-            room.entities.push_back(e);
+            room.contents.entities.push_back(e);
         }
     }
     ~Fight() {
         // The shots go back to the pool; the fight deletes the rest itself.
-        ProjectilePool::ReleaseFrom(room.entities);
-        room.entities.clear();
+        ProjectilePool::ReleaseFrom(room.contents.entities);
+        room.contents.entities.clear();
         delete blade;
         for (Enemy* e : soldiers)
             delete e;
-        room.player = nullptr;
+        room.contents.player = nullptr;
         ProjectilePool::Clear();
         ParticlePoolClear();
     }
@@ -125,7 +127,7 @@ public:
         blade->SetPosition(Centre() + Vec2{std::cos(a), std::sin(a)} * 200.0f);
         blade->health = 1.0f;
         size_t bullets = 0, grenades = 0;
-        for (Entity* e : room.entities) {
+        for (Entity* e : room.contents.entities) {
             if (e->kind != KindProjectile)
                 continue;
             if (static_cast<Projectile*>(e)->projectileKind == ProjectileGrenade)
@@ -141,17 +143,17 @@ public:
     void Fire(int32_t kind) {
         Enemy* from = soldiers[static_cast<size_t>(shooter++) % soldiers.size()];
         from->Shoot(blade->GetPosition() - from->GetPosition(), kind, 0.0f,
-                    kind == ProjectileBullet ? 400.0f : 200.0f, -0.01f, room.entities);
+                    kind == ProjectileBullet ? 400.0f : 200.0f, -0.01f, room.contents.entities);
     }
     size_t Count(EntityKind kind) const {
         size_t n = 0;
-        for (Entity* e : room.entities)
+        for (Entity* e : room.contents.entities)
             n += e->kind == kind ? 1 : 0;
         return n;
     }
     size_t Particles() const {
         size_t n = 0;
-        for (Entity* e : room.entities) {
+        for (Entity* e : room.contents.entities) {
             if (e->kind == KindProjectile) {
                 if (const ParticleSystem* gas = static_cast<Projectile*>(e)->gasParticles)
                     n += gas->particles.size();

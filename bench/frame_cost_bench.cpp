@@ -114,7 +114,7 @@ void BM_LevelFrame(benchmark::State& state) {
             scene->currentRoom->MovePlayerTo(*room);
             scene->currentRoom = room;
         }
-        state.counters["lights"] = static_cast<double>(room->torches.size());
+        state.counters["lights"] = static_cast<double>(room->contents.torches.size());
         MeasureFrames(state, *scene);
     }
     ClearTweens();

@@ -86,14 +86,14 @@ Grid Maze() {
 }
 
 const LevelMap::RoomPathing& BuildRoom(LevelMap::RoomPathing& room, const Grid& grid) {
-    room.tileWidth = room.tileHeight = 48;
-    room.walkable = {1, 0};
-    room.height = static_cast<int32_t>(grid.rows.size());
-    room.width = static_cast<int32_t>(grid.rows[0].size());
-    room.tiles.clear();
+    room.map.tileWidth = room.map.tileHeight = 48;
+    room.map.walkable = {1, 0};
+    room.map.height = static_cast<int32_t>(grid.rows.size());
+    room.map.width = static_cast<int32_t>(grid.rows[0].size());
+    room.map.tiles.clear();
     for (const std::string& row : grid.rows) {
         for (char cell : row)
-            room.tiles.push_back(cell == '.' ? 1u : 2u);
+            room.map.tiles.push_back(cell == '.' ? 1u : 2u);
     }
     room.Init();
     return room;
@@ -106,21 +106,21 @@ using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, 
 using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
 
 Graph BuildGraph(const LevelMap::RoomPathing& room) {
-    Graph graph(static_cast<size_t>(room.width) * static_cast<size_t>(room.height));
+    Graph graph(static_cast<size_t>(room.map.width) * static_cast<size_t>(room.map.height));
     const auto vertex = [&room](int32_t c, int32_t r) {
-        return static_cast<Vertex>(r * room.width + c);
+        return static_cast<Vertex>(r * room.map.width + c);
     };
-    for (int32_t r = 0; r < room.height; ++r) {
-        for (int32_t c = 0; c < room.width; ++c) {
-            if (!room.IsWalkableCell(c, r))
+    for (int32_t r = 0; r < room.map.height; ++r) {
+        for (int32_t c = 0; c < room.map.width; ++c) {
+            if (!room.map.IsWalkableCell(c, r))
                 continue;
             for (int32_t dr = -1; dr <= 1; ++dr) {
                 for (int32_t dc = -1; dc <= 1; ++dc) {
-                    if ((dr == 0 && dc == 0) || !room.IsWalkableCell(c + dc, r + dr))
+                    if ((dr == 0 && dc == 0) || !room.map.IsWalkableCell(c + dc, r + dr))
                         continue;
                     const bool diagonal = dr != 0 && dc != 0;
-                    if (diagonal &&
-                        (!room.IsWalkableCell(c + dc, r) || !room.IsWalkableCell(c, r + dr)))
+                    if (diagonal && (!room.map.IsWalkableCell(c + dc, r) ||
+                                     !room.map.IsWalkableCell(c, r + dr)))
                         continue;
                     const uint32_t cost =
                         static_cast<uint32_t>(diagonal ? room.diagonalCost : room.straightCost);
@@ -188,7 +188,8 @@ public:
         path_.clear();
         const Vertex start = VertexOf(grid_.start);
         const Vertex goal = VertexOf(grid_.goal);
-        const Octile heuristic(room_.width, grid_.goal, static_cast<uint32_t>(room_.straightCost),
+        const Octile heuristic(room_.map.width, grid_.goal,
+                               static_cast<uint32_t>(room_.straightCost),
                                static_cast<uint32_t>(room_.diagonalCost));
         try {
             boost::astar_search(graph_, start, heuristic,
@@ -197,8 +198,8 @@ public:
                                     .visitor(StopAtGoal(goal)));
         } catch (const FoundGoal&) {
             for (Vertex v = goal; v != start; v = predecessor_[v]) {
-                path_.push_front(room_.CellCentre(static_cast<int32_t>(v) % room_.width,
-                                                  static_cast<int32_t>(v) / room_.width));
+                path_.push_front(room_.CellCentre(static_cast<int32_t>(v) % room_.map.width,
+                                                  static_cast<int32_t>(v) / room_.map.width));
             }
         }
         return path_.size();
@@ -206,11 +207,12 @@ public:
 
 private:
     Vertex VertexOf(Cell cell) const {
-        return static_cast<Vertex>(cell.second * room_.width + cell.first);
+        return static_cast<Vertex>(cell.second * room_.map.width + cell.first);
     }
 
     Grid grid_;
-    LevelMap::RoomPathing room_;
+    LevelMap::RoomData map_;
+    LevelMap::RoomPathing room_{map_};
     Graph graph_;
     std::vector<Vertex> predecessor_;
     std::vector<uint32_t> distance_;

@@ -135,14 +135,14 @@ bool HeavyEnemy::Chase(const Vec2& targetPosition, float dt) {
     return true;
 }
 
-HeavyEnemy::Flank HeavyEnemy::FlankOf(const LevelServices& level, int32_t room, const Vec2& from,
+HeavyEnemy::Flank HeavyEnemy::FlankOf(const LevelFloor& floor, int32_t room, const Vec2& from,
                                       const Vec2& targetPosition, float targetWidth) {
     const float w = targetWidth;
     const Vec2 right = targetPosition + Vec2{w / 2.0f, 0.0f};
     const Vec2 left = targetPosition - Vec2{w / 2.0f, 0.0f};
     Flank flank;
-    flank.rightOpen = level.IsWalkable(room, right);
-    flank.leftOpen = level.IsWalkable(room, left);
+    flank.rightOpen = floor.IsWalkable(room, right);
+    flank.leftOpen = floor.IsWalkable(room, left);
     if (flank.rightOpen && flank.leftOpen)
         flank.offset = LengthSq(right - from) <= LengthSq(left - from) ? w / 4.0f : -w / 4.0f;
     else if (flank.rightOpen)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class LevelServices;
+class LevelFloor;
 
 class HeavyEnemy : public Enemy {
 public:
@@ -51,7 +51,7 @@ public:
         bool leftOpen = false;
         float offset = 0.0f; // world units along x
     };
-    static Flank FlankOf(const LevelServices& level, int32_t roomId, const Vec2& from,
+    static Flank FlankOf(const LevelFloor& floor, int32_t roomId, const Vec2& from,
                          const Vec2& targetPosition, float targetWidth);
 
     float slashTimer = 0.0f; // seconds since the last slash

@@ -80,9 +80,10 @@ void LevelScene::Init() {
     chanceSeed = Session::Get().chance.StartLevel(levelSeed);
     const int32_t start = LevelCatalogue::Story().StartRoom();
     currentRoom = Room::LoadLevel(rooms, start);
-    player = currentRoom->player;
+    player = currentRoom->contents.player;
     if (!player) {
-        const std::string why = currentRoom->file + ", the level's first room, has no player start";
+        const std::string why =
+            currentRoom->map.file + ", the level's first room, has no player start";
         std::fprintf(stderr, "Map %d: %s\n", start, why.c_str());
         throw std::runtime_error("Map " + std::to_string(start) + " is invalid: " + why);
     }
@@ -95,7 +96,7 @@ void LevelScene::Init() {
 
 void LevelScene::LoadDialogues() {
     for (const auto& entry : rooms) {
-        for (int32_t number : entry.second->dialogs)
+        for (int32_t number : entry.second->map.dialogs)
             dialogues->Load(std::to_string(number));
     }
 }
@@ -151,7 +152,7 @@ void LevelScene::Update(float dt) {
     levelTime += dt;
     dialogues->Update(dt);
     if (player && !player->frozen && !player->IsDead() && !nextRoom && !leaving) {
-        if (Door* door = currentRoom->FindCrossedDoor(*player)) {
+        if (Door* door = currentRoom->contents.FindCrossedDoor(*player)) {
             if (door->target == 0)
                 EndLevel();
             else
@@ -195,7 +196,7 @@ double LevelScene::RunSecondsBefore() const {
 int32_t LevelScene::DefeatedEnemies() const {
     int32_t defeated = 0;
     for (const auto& room : rooms) {
-        for (const Entity* e : room.second->entities)
+        for (const Entity* e : room.second->contents.entities)
             defeated += e->kind == KindEnemy && e->health <= 0.0f ? 1 : 0;
     }
     return defeated;
@@ -227,13 +228,13 @@ void LevelScene::EnterDoor(Door& door) {
     player->frozen = true;
     player->OnRoomExit();
     player->frozenPosition = player->GetPosition();
-    currentRoom->camera.mode = Camera::FollowFast;
-    nextRoom->camera.mode = Camera::FollowFast;
+    currentRoom->contents.camera.mode = Camera::FollowFast;
+    nextRoom->contents.camera.mode = Camera::FollowFast;
     const float invisible[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     AddColorTween(player->frozenTint.data(), invisible, 0, nullptr, kWalkSeconds);
-    for (Entity* e : currentRoom->entities)
+    for (Entity* e : currentRoom->contents.entities)
         e->OnRoomExit();
-    for (auto& torch : currentRoom->torches)
+    for (auto& torch : currentRoom->contents.torches)
         torch->ClearParticles();
     // The player walks out through the door, the way the door's entry line
     // would have brought it in.
@@ -273,9 +274,9 @@ void LevelScene::WalkEnd(Door* crossed) {
 }
 
 void LevelScene::FinishTransition(Door* entered) {
-    currentRoom->camera.mode = Camera::FollowSlow;
+    currentRoom->contents.camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = Camera::FollowSlow;
+        nextRoom->contents.camera.mode = Camera::FollowSlow;
     player->frozen = false;
     player->frozenTint = {1.0f, 1.0f, 1.0f, 1.0f};
     if (!entered) {
@@ -292,7 +293,7 @@ void LevelScene::FinishTransition(Door* entered) {
         StartDialogue(entered->enterDialog);
         break;
     case LevelMap::DialogWhileEnemy:
-        if (currentRoom->HasLivingEnemy())
+        if (currentRoom->contents.HasLivingEnemy())
             StartDialogue(entered->enterDialog);
         break;
     case LevelMap::DialogOnce:
@@ -312,7 +313,7 @@ void LevelScene::StartDialogue(int32_t number) {
 }
 
 void LevelScene::RememberEntry(int32_t cameFrom) {
-    entry.room = currentRoom->id;
+    entry.room = currentRoom->map.id;
     entry.cameFrom = cameFrom;
     entry.at = player->GetPosition();
     entry.health = player->health;
@@ -322,9 +323,9 @@ void LevelScene::RememberEntry(int32_t cameFrom) {
 void LevelScene::CancelTransition() {
     RemoveFloatTweens(&revealRadius);
     revealRadius = 0.0f;
-    currentRoom->camera.mode = Camera::FollowSlow;
+    currentRoom->contents.camera.mode = Camera::FollowSlow;
     if (nextRoom)
-        nextRoom->camera.mode = Camera::FollowSlow;
+        nextRoom->contents.camera.mode = Camera::FollowSlow;
     nextRoom = nullptr;
 }
 
@@ -339,19 +340,19 @@ void LevelScene::TryAgain() {
     RemoveVec2Tweens(&fallen->frozenPosition.x);
     RemoveColorTweens(fallen->frozenTint.data());
     fallen->ReturnToNormalTime();
-    auto& held = holder->entities;
+    auto& held = holder->contents.entities;
     held.erase(std::remove(held.begin(), held.end(), fallen.get()), held.end());
-    holder->player = nullptr;
+    holder->contents.player = nullptr;
 
     // A room he has cleared stays cleared, even when he falls in it
     // afterwards; any other comes back as it was before he first came in.
-    std::unique_ptr<Room> fresh = tried->HasLivingEnemy() ? tried->Afresh(heard) : nullptr;
+    std::unique_ptr<Room> fresh = tried->contents.HasLivingEnemy() ? tried->Afresh(heard) : nullptr;
     Room& room = fresh ? *fresh : *tried;
-    Player* blade = room.player;
+    Player* blade = room.contents.player;
     if (!blade) {
         blade = new Player(entry.room);
-        room.entities.push_back(blade);
-        room.player = blade;
+        room.contents.entities.push_back(blade);
+        room.contents.player = blade;
     }
     const Door* door = entry.cameFrom != 0 ? room.DoorTo(entry.cameFrom) : nullptr;
     const Vec2 at = door ? door->entryLine.end : entry.at;
@@ -359,16 +360,16 @@ void LevelScene::TryAgain() {
     blade->frozenPosition = at;
     blade->health = entry.health;
     blade->special = entry.special;
-    room.PlaceCameraAt(at);
+    room.contents.PlaceCameraAt(at);
     if (fresh) {
-        tried->ReleaseProjectiles();
+        tried->contents.ReleaseProjectiles();
         // The tried room and everything in it go with the old copy.
         rooms[entry.room] = std::move(fresh);
     }
     currentRoom = FindRoom(entry.room);
     player = blade;
     for (auto& other : rooms)
-        other.second->ReplacePlayer(fallen.get(), blade);
+        other.second->contents.ReplacePlayer(fallen.get(), blade);
     blade->PushHealth();
     blade->PushSpecial();
     deathShown = false;
@@ -451,26 +452,26 @@ void LevelScene::Draw(int pass) {
     if (pass == LightedAnimation2D::DiffusePass) {
         pp.Begin();
         pp.ClearDiffuse(1);
-        currentRoom->Draw(LightedAnimation2D::DiffusePass);
+        currentRoom->renderer.Draw(LightedAnimation2D::DiffusePass);
         if (nextRoom) {
             pp.ClearDiffuse(3);
-            nextRoom->Draw(LightedAnimation2D::DiffusePass);
+            nextRoom->renderer.Draw(LightedAnimation2D::DiffusePass);
         }
         return;
     }
     pp.ClearNormals(2);
-    currentRoom->Draw(LightedAnimation2D::NormalPass);
+    currentRoom->renderer.Draw(LightedAnimation2D::NormalPass);
     if (nextRoom) {
         pp.ClearNormals(4);
-        nextRoom->Draw(LightedAnimation2D::NormalPass);
+        nextRoom->renderer.Draw(LightedAnimation2D::NormalPass);
     }
 
     // The unlit overlay: entities' overlays, then the pointer and the fade.
     pp.ClearOverlay();
     QNGfxSetRenderMode(QN_RENDER_TEXTURE);
-    currentRoom->DrawOverlays();
+    currentRoom->renderer.DrawOverlays();
     if (nextRoom)
-        nextRoom->DrawOverlays();
+        nextRoom->renderer.DrawOverlays();
     QNGfxSetRenderMode(QN_RENDER_TEXTURE);
     {
         const UIZoom ui;
@@ -490,7 +491,7 @@ void LevelScene::Draw(int pass) {
     QNGfxSetRenderMode(QN_RENDER_TEXTURE);
 
     pp.BeginLighting(5, 1, 2);
-    currentRoom->DrawLights(pp);
+    currentRoom->renderer.DrawLights(pp);
     pp.Composite(5, 1, kAmbient);
     // The lit room stays in the light sum unless the reveal needs the sum
     // for the next room.
@@ -501,7 +502,7 @@ void LevelScene::Draw(int pass) {
         glClear(GL_COLOR_BUFFER_BIT);
         pp.Composite(6, 5, kWhite);
         pp.BeginLighting(5, 3, 4);
-        nextRoom->DrawLights(pp);
+        nextRoom->renderer.DrawLights(pp);
         pp.Composite(5, 3, kAmbient);
         pp.Radial(revealOrigin, revealRadius);
         lit = 6;
@@ -555,7 +556,7 @@ void LevelScene::ShowDashCost(bool aiming) {
 
 void LevelScene::ShakeView(int32_t roomId, float trauma) {
     if (LevelMap::Room* room = FindRoom(roomId))
-        room->camera.AddTrauma(trauma);
+        room->contents.camera.AddTrauma(trauma);
 }
 
 LevelMap::Room* LevelScene::FindRoom(int32_t roomNumber) const {
@@ -565,30 +566,30 @@ LevelMap::Room* LevelScene::FindRoom(int32_t roomNumber) const {
 
 EntityList* LevelScene::RoomEntities(int32_t roomId) {
     Room* room = FindRoom(roomId);
-    return room ? &room->entities : nullptr;
+    return room ? &room->contents.entities : nullptr;
 }
 
 Vec2 LevelScene::CursorInRoom(int32_t roomId) const {
     const Vec2 screen = Session::Get().CursorToScreen();
     const Room* room = FindRoom(roomId);
-    return room ? screen + room->camera.GetPosition() : screen;
+    return room ? screen + room->contents.camera.GetPosition() : screen;
 }
 
 LevelMap::WallHit LevelScene::Raycast(int32_t roomId, Vec2 a, Vec2 b) const {
     const Room* room = FindRoom(roomId);
     if (!room)
         return {b, false};
-    return room->RoomPathing::Raycast(a, b);
+    return room->pathing.Raycast(a, b);
 }
 
 bool LevelScene::IsWalkable(int32_t roomId, Vec2 point) const {
     const Room* room = FindRoom(roomId);
-    return room && room->IsWalkable(point);
+    return room && room->pathing.IsWalkable(point);
 }
 
 LevelMap::WallHit LevelScene::ResolveWalls(int32_t roomId, const Circle2D& body) const {
     const Room* room = FindRoom(roomId);
-    return room ? room->ResolveWalls(body) : LevelMap::WallHit{};
+    return room ? room->pathing.ResolveWalls(body) : LevelMap::WallHit{};
 }
 
 void LevelScene::FindPath(int32_t roomId, std::deque<Vec2>& path, const Collider2D* mover,
@@ -596,5 +597,5 @@ void LevelScene::FindPath(int32_t roomId, std::deque<Vec2>& path, const Collider
     // The room's search adds to what it is given: the old path goes first.
     path.clear();
     if (Room* room = FindRoom(roomId))
-        room->FindPath(path, mover, start, goal);
+        room->pathing.FindPath(path, mover, start, goal);
 }

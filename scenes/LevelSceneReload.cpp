@@ -29,24 +29,24 @@ bool LevelScene::ReloadRoom(std::string& problem) {
         return false;
     }
     // The room's own Blade (a start room places one) gives way to ours.
-    if (Player* placed = fresh->player) {
-        auto& list = fresh->entities;
+    if (Player* placed = fresh->contents.player) {
+        auto& list = fresh->contents.entities;
         list.erase(std::remove(list.begin(), list.end(), placed), list.end());
-        fresh->player = nullptr;
+        fresh->contents.player = nullptr;
         delete placed;
     }
-    auto& held = here->entities;
+    auto& held = here->contents.entities;
     held.erase(std::remove(held.begin(), held.end(), player), held.end());
-    here->player = nullptr;
-    fresh->entities.push_back(player);
-    fresh->player = player;
+    here->contents.player = nullptr;
+    fresh->contents.entities.push_back(player);
+    fresh->contents.player = player;
     const LevelMap::Door* door = entry.cameFrom != 0 ? fresh->DoorTo(entry.cameFrom) : nullptr;
     const Vec2 at = door ? door->entryLine.end : entry.at;
     player->SetPosition(at);
     player->frozenPosition = at;
-    fresh->PlaceCameraAt(at);
-    here->ReleaseProjectiles();
-    const int32_t id = here->id;
+    fresh->contents.PlaceCameraAt(at);
+    here->contents.ReleaseProjectiles();
+    const int32_t id = here->map.id;
     rooms[id] = std::move(fresh);
     currentRoom = FindRoom(id);
     return true;
@@ -56,15 +56,15 @@ void LevelScene::WatchRoomFile(float dt) {
     if (LevelPack::Current().empty() || !currentRoom)
         return;
     watch.sinceCheck += dt;
-    if (watch.sinceCheck < kWatchSeconds && watch.room == currentRoom->id)
+    if (watch.sinceCheck < kWatchSeconds && watch.room == currentRoom->map.id)
         return;
     watch.sinceCheck = 0.0f;
     std::error_code ec;
-    const auto changed = std::filesystem::last_write_time(currentRoom->file, ec);
+    const auto changed = std::filesystem::last_write_time(currentRoom->map.file, ec);
     if (ec)
         return;
-    if (watch.room != currentRoom->id) {
-        watch.room = currentRoom->id;
+    if (watch.room != currentRoom->map.id) {
+        watch.room = currentRoom->map.id;
         watch.changed = changed;
         return;
     }

@@ -33,7 +33,7 @@ public:
 uint64_t WorldDigest(const LevelScene& scene) {
     Fnv1a fnv;
     fnv.Add(scene.levelTime);
-    fnv.Add(scene.currentRoom ? scene.currentRoom->id : -1);
+    fnv.Add(scene.currentRoom ? scene.currentRoom->map.id : -1);
     if (const Player* player = scene.player) {
         fnv.Add(player->GetPosition());
         fnv.Add(player->health);
@@ -47,7 +47,7 @@ uint64_t WorldDigest(const LevelScene& scene) {
     for (int32_t number : numbers) {
         const LevelMap::Room& room = *scene.rooms.at(number);
         fnv.Add(number);
-        for (const Entity* entity : room.entities) {
+        for (const Entity* entity : room.contents.entities) {
             fnv.Add(static_cast<int32_t>(entity->kind));
             fnv.Add(entity->GetPosition());
             fnv.Add(entity->health);

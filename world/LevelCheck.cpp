@@ -44,13 +44,12 @@ constexpr size_t kMaxWordCharacters = 20;
 
 // A room as the check sees it: the map, its objects and its walking
 // services, with nothing built for play.
-class MapRoom : public RoomPathing {
-public:
+struct MapRoom : FloorPlan {
     // The door leading to room `target`, or null.
     const Door* DoorTo(int32_t target) const {
-        const auto found = std::find_if(doors.begin(), doors.end(),
+        const auto found = std::find_if(map.doors.begin(), map.doors.end(),
                                         [target](const Door& d) { return d.target == target; });
-        return found == doors.end() ? nullptr : &*found;
+        return found == map.doors.end() ? nullptr : &*found;
     }
 };
 
@@ -106,8 +105,10 @@ public:
     Reach(const MapRoom& room, const std::vector<AABB>& solids) : room_(room) {
         // A map too large to walk point by point is left unwalked (nothing
         // in it is reached, which the check reports).
-        const float across = static_cast<float>(room.width) * static_cast<float>(room.tileWidth);
-        const float down = static_cast<float>(room.height) * static_cast<float>(room.tileHeight);
+        const float across =
+            static_cast<float>(room.map.width) * static_cast<float>(room.map.tileWidth);
+        const float down =
+            static_cast<float>(room.map.height) * static_cast<float>(room.map.tileHeight);
         if (across / kSpacing * (down / kSpacing) <= kMaxSamples) {
             columns_ = static_cast<int32_t>(std::ceil(across / kSpacing));
             rows_ = static_cast<int32_t>(std::ceil(down / kSpacing));
@@ -190,10 +191,10 @@ private:
         return i >= 0 && j >= 0 && i < columns_ && j < rows_;
     }
     bool Fits(Vec2 p, const std::vector<AABB>& solids) const {
-        if (!room_.IsWalkable(p))
+        if (!room_.pathing.IsWalkable(p))
             return false;
         const Circle2D body = BladeAt(p);
-        if (room_.ResolveWalls(body).hit)
+        if (room_.pathing.ResolveWalls(body).hit)
             return false;
         return std::none_of(solids.begin(), solids.end(),
                             [&](const AABB& box) { return box.TestCircle(body); });
@@ -226,11 +227,11 @@ private:
 
 // The cell of `point` is floor, or a wall with floor beside it.
 bool NextToFloor(const MapRoom& room, Vec2 point) {
-    const int32_t column = room.ColumnOf(point.x);
-    const int32_t row = room.RowOf(point.y);
+    const int32_t column = room.pathing.ColumnOf(point.x);
+    const int32_t row = room.pathing.RowOf(point.y);
     for (int32_t dr = -1; dr <= 1; ++dr) {
         for (int32_t dc = -1; dc <= 1; ++dc) {
-            if (room.IsWalkableCell(column + dc, row + dr))
+            if (room.map.IsWalkableCell(column + dc, row + dr))
                 return true;
         }
     }
@@ -296,13 +297,13 @@ void CheckMusic(const std::string& file, const std::string& who,
 // unknown group or object name, a trigger of no known kind, a line without
 // two points, anything outside the map.
 void CheckRawObjects(const MapRoom& room, std::vector<std::string>& problems) {
-    const std::string path = LevelPack::AssetFile("rooms/" + std::to_string(room.id) + ".tmx");
+    const std::string path = LevelPack::AssetFile("rooms/" + std::to_string(room.map.id) + ".tmx");
     tinyxml2::XMLDocument doc;
     if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
         return; // the load has said so already
     const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
-    const float right = static_cast<float>(room.width * room.tileWidth);
-    const float bottom = static_cast<float>(room.height * room.tileHeight);
+    const float right = static_cast<float>(room.map.width * room.map.tileWidth);
+    const float bottom = static_cast<float>(room.map.height * room.map.tileHeight);
     for (const tinyxml2::XMLElement* group = map ? map->FirstChildElement("objectgroup") : nullptr;
          group; group = group->NextSiblingElement("objectgroup")) {
         const std::string groupName = ReadStringAttribute(group, "name");
@@ -312,15 +313,15 @@ void CheckRawObjects(const MapRoom& room, std::vector<std::string>& problems) {
             std::string problem;
             const tinyxml2::XMLElement* object = WithTemplate(placed, path, scratch, problem);
             if (!object) {
-                problems.push_back(WhereIs(room.id, placed->GetLineNum()) + RoomName(room.id) +
-                                   ": " + groupName + " object " +
+                problems.push_back(WhereIs(room.map.id, placed->GetLineNum()) +
+                                   RoomName(room.map.id) + ": " + groupName + " object " +
                                    std::to_string(ReadIntAttribute(placed, "id", 0)) + ": " +
                                    problem);
                 continue;
             }
             const char* name = object->Attribute("name");
-            const std::string what = WhereIs(room.id, placed->GetLineNum()) + RoomName(room.id) +
-                                     ": " + groupName + " object " +
+            const std::string what = WhereIs(room.map.id, placed->GetLineNum()) +
+                                     RoomName(room.map.id) + ": " + groupName + " object " +
                                      std::to_string(ReadIntAttribute(object, "id", 0)) +
                                      (name ? std::string(" '") + name + "'" : std::string());
             const ObjectRule* rule = FindObjectRule(groupName, name);
@@ -328,7 +329,7 @@ void CheckRawObjects(const MapRoom& room, std::vector<std::string>& problems) {
                 problems.push_back(what + " creates nothing");
                 continue;
             }
-            std::map<uint32_t, SpriteTile> tiles = room.spriteTiles;
+            std::map<uint32_t, SpriteTile> tiles = room.map.spriteTiles;
             RoomObject record;
             if (!ReadRoomObject(*rule, object, tiles, record)) {
                 problems.push_back(what + (rule->kind == ObjectKind::TriggerLine
@@ -340,7 +341,7 @@ void CheckRawObjects(const MapRoom& room, std::vector<std::string>& problems) {
             const float y = ReadFloatAttribute(object, "y", 0.0f);
             if (x < 0.0f || y < 0.0f || x > right || y > bottom)
                 problems.push_back(what + " lies outside the map");
-            if (rule->placement == Placement::TileCentre && !room.spriteTiles.count(record.gid))
+            if (rule->placement == Placement::TileCentre && !room.map.spriteTiles.count(record.gid))
                 problems.push_back(what + " names tile " + std::to_string(record.gid) +
                                    ", which no tileset holds");
         }
@@ -493,8 +494,8 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
     RoomTable<MapRoom> rooms;
     try {
         LoadRoomTree(rooms, startRoom, [](MapRoom& room, int32_t n) {
-            room.Load(n);
-            room.Init();
+            room.map.Load(n);
+            room.pathing.Init();
         });
     } catch (const std::exception& e) {
         problems.push_back(who + ": " + e.what());
@@ -509,11 +510,11 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
         plan.room = room.get();
         const std::string here = RoomName(number);
         CheckRawObjects(*room, problems);
-        CheckImage(room->terrainImage, 0, true, here + "'s terrain", problems);
+        CheckImage(room->map.terrainImage, 0, true, here + "'s terrain", problems);
 
         // Doors: a partner back, one door per neighbour, music present.
         std::set<int32_t> targets;
-        for (const Door& door : room->doors) {
+        for (const Door& door : room->map.doors) {
             if (door.target != 0 && !targets.insert(door.target).second)
                 problems.push_back(here + " has two doors to " + RoomName(door.target));
             if (door.target != 0 && rooms.count(door.target) &&
@@ -525,12 +526,12 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 survey.tracks.insert(door.audio);
             }
         }
-        for (int32_t dialog : room->dialogs)
+        for (int32_t dialog : room->map.dialogs)
             survey.dialogs.insert(dialog);
 
-        for (const RoomObject& object : room->objects) {
+        for (const RoomObject& object : room->map.objects) {
             const std::string what = Describe(number, object);
-            const bool onFloor = room->IsWalkable(object.position);
+            const bool onFloor = room->pathing.IsWalkable(object.position);
             switch (object.kind) {
             case ObjectKind::Torch:
                 CheckImage(RoomImageName(object.String("TextureName")), object.Int("Frames"), true,
@@ -604,7 +605,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                 problems.push_back(what + " burns inside the rock, away from every floor");
         }
         // Nobody stands inside a solid prop.
-        for (const RoomObject& object : room->objects) {
+        for (const RoomObject& object : room->map.objects) {
             const bool stands = StandsOnFloor(object);
             Collider2D at;
             at.UpdateTransform(object.position, 0.0f, {1.0f, 1.0f});
@@ -655,7 +656,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                     plan.open->Flood(seed);
                 region = plan.open.get();
             }
-            for (const Door& door : room.doors) {
+            for (const Door& door : room.map.doors) {
                 if (!region->Touches(door))
                     continue;
                 const bool passable =
@@ -701,7 +702,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                                         : "comes in from " + RoomName(plan.seedFrom[k])) +
                                    " where he cannot stand (a wall, a prop or a shut gate)");
         }
-        for (const Door& door : room.doors) {
+        for (const Door& door : room.map.doors) {
             if (!region.Touches(door))
                 problems.push_back(here + "'s door to " + RoomName(door.target) +
                                    " cannot be reached");
@@ -724,7 +725,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
             }
         }
         bool hasDormant = false;
-        for (const RoomObject& object : room.objects) {
+        for (const RoomObject& object : room.map.objects) {
             const std::string what = Describe(number, object);
             if (object.kind == ObjectKind::BasicEnemy && object.Bool("DisableAttack"))
                 hasDormant = true;
@@ -740,7 +741,7 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
                     creditsReached = true;
             }
         }
-        for (const RoomObject& object : room.objects) {
+        for (const RoomObject& object : room.map.objects) {
             if (object.kind == ObjectKind::TriggerLine &&
                 TriggerKindFromText(object.String("Trigger")) == TriggerEnemy && !hasDormant)
                 problems.push_back(here + " has an ambush line but no dormant soldier");
@@ -751,9 +752,9 @@ LevelSurvey CheckLevel(int32_t level, int32_t startRoom, const std::string& musi
     int exits = 0;
     int credits = 0;
     for (auto& [number, plan] : plans) {
-        for (const Door& door : plan.room->doors)
+        for (const Door& door : plan.room->map.doors)
             exits += door.target == 0;
-        for (const RoomObject& object : plan.room->objects)
+        for (const RoomObject& object : plan.room->map.objects)
             credits += object.kind == ObjectKind::TriggerLine &&
                        TriggerKindFromText(object.String("Trigger")) == TriggerCredits;
     }

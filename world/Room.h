@@ -1,7 +1,8 @@
-// Room.h -- one room of a level: its map (RoomData), what it holds
-// (RoomContents), its walking services (RoomPathing) and its drawing
-// (RoomRenderer) over one shared map. A level is a table of rooms joined by
-// doors; loading the start room loads every room its doors reach.
+// Room.h -- one room of a level, made of four parts it owns: its map
+// (RoomData), what it holds (RoomContents), its walking services
+// (RoomPathing) and its drawing (RoomRenderer). The parts reach the map (and
+// the renderer the contents) by reference. A level is a table of rooms joined
+// by doors; loading the start room loads every room its doors reach.
 #pragma once
 
 #include "world/RoomPathing.h"
@@ -16,10 +17,13 @@ class Player;
 
 namespace LevelMap {
 
-class Room : public RoomPathing, public RoomRenderer {
+class Room {
 public:
-    Room() = default;
-    ~Room() override;
+    // The objects the map reads are built into the contents.
+    Room();
+    ~Room();
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
 
     // Loads room `start` and, depth first, every room reachable through
     // doors into `rooms`, then checks that every door has a partner to come
@@ -29,7 +33,7 @@ public:
 
     // This room alone: map and objects, spawning, pathing grid and door
     // entry lines, tile mesh.
-    void Load(int32_t roomNumber) override;
+    void Load(int32_t roomNumber);
 
     // One frame: the contents, then, while the player is here and free,
     // who stands where and the push-out of bodies and walls.
@@ -50,8 +54,20 @@ public:
     // `heard` again. A player start of the file brings a new player.
     std::unique_ptr<Room> Afresh(const std::set<int32_t>& heard) const;
 
+    // Declared in the order they are built: each part's references are to
+    // parts built before it, and it goes before them.
+    RoomData map;
+    RoomContents contents{map};
+    RoomPathing pathing{map};
+    RoomRenderer renderer{map, contents};
+
 private:
     void PathingStep(float dt);
 };
+
+// The map of a room, as loading a level follows its doors.
+inline const RoomData& MapOf(const Room& room) {
+    return room.map;
+}
 
 } // namespace LevelMap

@@ -42,13 +42,13 @@ bool RoomContents::SpawnEntity(const RoomObject& object) {
         if (kind == TriggerSpent)
             return false;
         triggers.push_back(
-            std::make_unique<TriggerLine>(object.line, kind, id, object.Int("Dialog")));
+            std::make_unique<TriggerLine>(object.line, kind, map.id, object.Int("Dialog")));
         triggers.back()->wave = object.Int("Wave");
         return true;
     }
     if (!object.rule || !object.rule->spawn)
         return false;
-    Entity* entity = object.rule->spawn(id, object);
+    Entity* entity = object.rule->spawn(map.id, object);
     if (!entity)
         return false;
     if (entity->kind == KindPlayer)
@@ -60,7 +60,7 @@ bool RoomContents::SpawnEntity(const RoomObject& object) {
 }
 
 void RoomContents::PlaceCamera() {
-    PlaceCameraAt(cameraStart);
+    PlaceCameraAt(map.cameraStart);
 }
 
 void RoomContents::PlaceCameraAt(Vec2 point) {
@@ -70,9 +70,9 @@ void RoomContents::PlaceCameraAt(Vec2 point) {
 }
 
 void RoomContents::UpdateContents(float dt) {
-    GameObject::BuildTransform(transform,
-                               {static_cast<float>(tileWidth), static_cast<float>(tileHeight)},
-                               0.0f, -camera.GetPosition());
+    GameObject::BuildTransform(
+        transform, {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)}, 0.0f,
+        -camera.GetPosition());
     for (auto& torch : torches)
         torch->Update(dt, camera);
     UpdateEntityList(entities, dt, &camera);
@@ -95,7 +95,7 @@ Door* RoomContents::FindCrossedDoor(Player& walker) {
     if (!body)
         return nullptr;
     const bool enemies = HasLivingEnemy();
-    for (Door& door : doors) {
+    for (Door& door : map.doors) {
         if (!body->Collides(door))
             continue;
         bool passable = true;

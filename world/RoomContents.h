@@ -1,9 +1,9 @@
-// RoomContents.h -- what a room holds besides its map: the player while it
-// is here, the entity list, the torches and the camera, and the frame of
-// play that moves them (the map half of a room's update), and the trigger
-// lines that watch for the player. Spawning the
-// objects of the room file into these containers happens here too, because
-// only a room that is played builds visuals; a bare RoomData only reads.
+// RoomContents.h -- what a room holds besides its map (which it reads and
+// whose doors it opens, by reference): the player while it is here, the entity list, the torches
+// and the camera, and the frame of play that moves them (the map half of a room's update), and the
+// trigger lines that watch for the player. Spawning the objects of the room file into these
+// containers happens here too, because only a room that is played builds visuals; a bare RoomData
+// only reads.
 //
 // Everything in the containers is owned by the room and goes with it: the
 // entity list retires its members (pooled ones go back to their pool).
@@ -25,17 +25,19 @@ class Player;
 
 namespace LevelMap {
 
-class RoomContents : public virtual RoomData {
+class RoomContents {
 public:
-    RoomContents() = default;
-    ~RoomContents() override;
+    explicit RoomContents(RoomData& map) : map(map) {}
+    ~RoomContents();
+    RoomContents(const RoomContents&) = delete;
+    RoomContents& operator=(const RoomContents&) = delete;
 
     // Builds what one object of the room file creates and registers it, as
     // the map is read: torches into `torches`, trigger lines into
     // `triggers`, everything else through the spawn column of the object
     // table into `entities`. A kind without a builder is skipped (false) and
     // stays recorded in `objects`.
-    bool SpawnEntity(const RoomObject& object) override;
+    bool SpawnEntity(const RoomObject& object);
     // Puts the view on the start the map gives (above the player's start).
     void PlaceCamera();
     // Puts the view on `point` at once.
@@ -62,6 +64,7 @@ public:
     // follows `now` instead.
     void ReplacePlayer(const Player* old, Player* now);
 
+    RoomData& map;            // the room's number, doors and camera start
     Player* player = nullptr; // also in `entities` while the player is here
     EntityList entities;      // update and drawing order
     std::vector<std::unique_ptr<Torch>> torches;

@@ -11,6 +11,7 @@
 #include "world/RoomObjects.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,23 +26,23 @@ namespace LevelMap {
 class RoomData {
 public:
     RoomData() = default;
-    virtual ~RoomData() = default;
     RoomData(const RoomData&) = delete;
     RoomData& operator=(const RoomData&) = delete;
 
     // Reads the room's file (RoomFilePath). Throws "Map <n> is invalid"
     // (with the reason on stderr) when the file is missing or unusable.
-    virtual void Load(int32_t roomNumber);
+    void Load(int32_t roomNumber);
     // Load from any path (the room number still names the errors).
     void LoadFile(const std::string& path, int32_t roomNumber);
     // The tilesets (files resolved against `mapFile`) and the first layer.
     void LoadTilesetsAndLayer(const tinyxml2::XMLElement* map, const std::string& mapFile);
     // Every object group: records and spawns each object.
     void LoadObjects(const tinyxml2::XMLElement* map);
-    // Builds the entity, torch or trigger an object stands for. The map
-    // alone builds nothing (false); a room that is played does
-    // (RoomContents), which keeps visuals out of map-only loads.
-    virtual bool SpawnEntity(const RoomObject& /*object*/) { return false; }
+    // Builds the entity, torch or trigger an object stands for through
+    // `spawn`. The map alone builds nothing (false); a room that is played
+    // hands its objects to its contents, which keeps visuals out of
+    // map-only loads.
+    bool SpawnEntity(const RoomObject& object) { return spawn && spawn(object); }
 
     // The id of a cell; 0 outside the layer.
     uint32_t TileAt(int32_t column, int32_t row) const;
@@ -70,6 +71,8 @@ public:
     std::vector<RoomObject> objects; // every recognised object, in file order
     std::set<int32_t> dialogs;       // dialogue numbers the room's objects use
     Vec2 cameraStart{0.0f, 0.0f};    // world units; above the player's start
+    // What builds the objects as they are read; empty for a bare map.
+    std::function<bool(const RoomObject&)> spawn;
 
     // Largest layer side accepted, in cells: rooms are a few dozen wide.
     static constexpr int32_t kMaxLayerSide = 4096;

@@ -38,22 +38,22 @@ RandomSource& RoomPathing::Random() {
 }
 
 int32_t RoomPathing::ColumnOf(float x) const {
-    return CellIndex(x / static_cast<float>(tileWidth));
+    return CellIndex(x / static_cast<float>(map.tileWidth));
 }
 
 int32_t RoomPathing::RowOf(float y) const {
-    return -1 - CellIndex(y / static_cast<float>(tileHeight));
+    return -1 - CellIndex(y / static_cast<float>(map.tileHeight));
 }
 
 Vec2 RoomPathing::CellCentre(int32_t column, int32_t row) const {
-    return {static_cast<float>(column * tileWidth + tileWidth / 2),
-            static_cast<float>(-(row * tileHeight) - tileHeight / 2)};
+    return {static_cast<float>(column * map.tileWidth + map.tileWidth / 2),
+            static_cast<float>(-(row * map.tileHeight) - map.tileHeight / 2)};
 }
 
 bool RoomPathing::IsWalkable(Vec2 point) const {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return false;
-    return IsWalkableCell(ColumnOf(point.x), RowOf(point.y));
+    return map.IsWalkableCell(ColumnOf(point.x), RowOf(point.y));
 }
 
 PathNode RoomPathing::NodeAt(int32_t column, int32_t row) const {
@@ -70,25 +70,25 @@ size_t RoomPathing::CellCount() const {
 }
 
 void RoomPathing::Init() {
-    grid.Reset(width, height);
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c)
-            grid.SetFloor(c, r, IsWalkableCell(c, r));
+    grid.Reset(map.width, map.height);
+    for (int32_t r = 0; r < map.height; ++r) {
+        for (int32_t c = 0; c < map.width; ++c)
+            grid.SetFloor(c, r, map.IsWalkableCell(c, r));
     }
     BuildEntryLines();
 }
 
 // The entry line leaves the door's centre on whichever side has floor.
 void RoomPathing::BuildEntryLines() {
-    for (Door& door : doors) {
+    for (Door& door : map.doors) {
         const Vec2 along = door.end - door.start;
         const float length = Length(along);
         const Vec2 n = length > 0.0f ? Vec2{-along.y, along.x} / length : Vec2{0.0f, 0.0f};
         const Vec2 m = door.centre;
-        const std::string invalid = "Map " + std::to_string(id) + "'s door to " +
+        const std::string invalid = "Map " + std::to_string(map.id) + "'s door to " +
                                     std::to_string(door.target) + " is invalid: ";
         if (length <= 0.0f)
-            throw std::runtime_error(invalid + "the door line in " + file + " has no length");
+            throw std::runtime_error(invalid + "the door line in " + map.file + " has no length");
         if (!Raycast(m, m + n * kEntryProbe).hit)
             door.entryLine = Line2D(m, m + n * kEntryLength);
         else if (!Raycast(m, m - n * kEntryProbe).hit)
@@ -96,8 +96,8 @@ void RoomPathing::BuildEntryLines() {
         else
             throw std::runtime_error(
                 invalid + "the door at (" + FormatNumber(m.x) + ", " + FormatNumber(-m.y) +
-                ") in " + file + " has floor on neither side (the tile layer is " +
-                std::to_string(width) + " x " + std::to_string(height) + " cells)");
+                ") in " + map.file + " has floor on neither side (the tile layer is " +
+                std::to_string(map.width) + " x " + std::to_string(map.height) + " cells)");
     }
 }
 
@@ -109,13 +109,13 @@ WallHit RoomPathing::ResolveWalls(const Circle2D& circle) const {
                             {x + r, y - r / 2}, {x - r / 2, y - r}, {x + r / 2, y - r},
                             {x - r, y + r / 2}, {x - r, y - r / 2}};
     WallHit result;
-    const float halfW = static_cast<float>(tileWidth) / 2.0f;
-    const float halfH = static_cast<float>(tileHeight) / 2.0f;
+    const float halfW = static_cast<float>(map.tileWidth) / 2.0f;
+    const float halfH = static_cast<float>(map.tileHeight) / 2.0f;
     for (uint32_t i = 0; i < 8; ++i) {
         const Vec2 probe = probes[i];
         const int32_t column = ColumnOf(probe.x);
         const int32_t row = RowOf(probe.y);
-        if (IsWalkableCell(column, row))
+        if (map.IsWalkableCell(column, row))
             continue;
         result.hit = true;
         const Vec2 cell = CellCentre(column, row);
@@ -140,8 +140,8 @@ WallHit RoomPathing::SlideOutOfWalls(const Circle2D& circle) const {
     constexpr int kPasses = 4;
     constexpr int32_t kMostCells = 16; // a body spans a few cells at most
     const float r = circle.radius;
-    const float w = static_cast<float>(tileWidth);
-    const float h = static_cast<float>(tileHeight);
+    const float w = static_cast<float>(map.tileWidth);
+    const float h = static_cast<float>(map.tileHeight);
     Vec2 c = circle.centre;
     bool hit = false;
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -152,7 +152,7 @@ WallHit RoomPathing::SlideOutOfWalls(const Circle2D& circle) const {
         bool pushed = false;
         for (int32_t row = r0; row <= r1; ++row) {
             for (int32_t column = c0; column <= c1; ++column) {
-                if (IsWalkableCell(column, row))
+                if (map.IsWalkableCell(column, row))
                     continue;
                 const Vec2 lo{static_cast<float>(column) * w, -static_cast<float>(row + 1) * h};
                 const Vec2 hi{lo.x + w, lo.y + h};
@@ -194,7 +194,8 @@ WallHit RoomPathing::Raycast(Vec2 a, Vec2 b) const {
     result.point = b;
     Vec2 e = b;
     const float step = static_cast<float>(rayStep);
-    const Vec2 half{static_cast<float>(tileWidth) / 2.0f, static_cast<float>(tileHeight) / 2.0f};
+    const Vec2 half{static_cast<float>(map.tileWidth) / 2.0f,
+                    static_cast<float>(map.tileHeight) / 2.0f};
     for (;;) {
         const float length = Length(e - a);
         const int32_t steps = static_cast<int32_t>(length / step);
@@ -206,7 +207,7 @@ WallHit RoomPathing::Raycast(Vec2 a, Vec2 b) const {
             const Vec2 sample = a + dir * static_cast<float>(i);
             wallColumn = ColumnOf(sample.x);
             wallRow = RowOf(sample.y);
-            wall = !IsWalkableCell(wallColumn, wallRow);
+            wall = !map.IsWalkableCell(wallColumn, wallRow);
         }
         if (!wall)
             return result;
@@ -232,8 +233,8 @@ void RoomPathing::FindPath(std::deque<Vec2>& path, const Collider2D* mover, Vec2
     if (mover && mover->type == ColliderCircle) {
         const float r = static_cast<const Circle2D*>(mover)->radius;
         if (r > 0.0f) {
-            j = std::min(static_cast<float>(tileHeight / 2) - r,
-                         static_cast<float>(tileWidth / 2) - r) *
+            j = std::min(static_cast<float>(map.tileHeight / 2) - r,
+                         static_cast<float>(map.tileWidth / 2) - r) *
                 0.5f / jitterDivisor;
             goal.x += Jitter(j);
             goal.y += Jitter(j);

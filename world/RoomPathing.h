@@ -1,4 +1,5 @@
-// RoomPathing.h -- what a room knows about walking: which cells are floor,
+// RoomPathing.h -- what a room knows about walking over its map (held by
+// reference; the entry lines go on the map's doors): which cells are floor,
 // keeping circles out of walls, ray casts against walls, path finding for
 // enemies over the tile grid, and which cells bodies stand on this frame.
 #pragma once
@@ -25,11 +26,15 @@ struct PathNode {
     const Collider2D* occupant = nullptr; // the body covering the cell this frame
 };
 
-class RoomPathing : public virtual RoomData {
+class RoomPathing {
 public:
+    explicit RoomPathing(RoomData& map) : map(map) {}
+    RoomPathing(const RoomPathing&) = delete;
+    RoomPathing& operator=(const RoomPathing&) = delete;
+
     // Builds the path grid and each door's entry line. Throws
     // "Map <n>'s door to <target> is invalid" for a door walled on both sides.
-    virtual void Init();
+    void Init();
 
     // Cell of a world point and the centre of a cell.
     int32_t ColumnOf(float x) const;
@@ -76,10 +81,24 @@ public:
     const uint32_t occupiedCost = 1801680198u; // another body stands there
     float jitterDivisor = 1.0f;
 
+    RoomData& map; // the tile layer walked over and the doors it enters by
+
 private:
     void BuildEntryLines();
 
     PathGrid grid; // walkability, occupancy and search state, one entry per cell
 };
+
+// A room that is walked but never played (the level check, the generator's
+// checks): its map and its walking services, nothing built for play.
+struct FloorPlan {
+    RoomData map;
+    RoomPathing pathing{map};
+};
+
+// The map of a floor plan, as loading a level follows its doors.
+inline const RoomData& MapOf(const FloorPlan& room) {
+    return room.map;
+}
 
 } // namespace LevelMap

@@ -26,20 +26,21 @@ void RoomRenderer::FreeMeshes() {
 
 std::vector<TileQuad> RoomRenderer::TileQuads() const {
     std::vector<TileQuad> quads;
-    if (tilesetColumns <= 0 || tilesetRows <= 0)
+    if (map.tilesetColumns <= 0 || map.tilesetRows <= 0)
         return quads;
-    const uint32_t atlasTiles = static_cast<uint32_t>(tilesetColumns * tilesetRows);
-    const float columns = static_cast<float>(tilesetColumns);
-    const float rows = static_cast<float>(tilesetRows);
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c) {
-            const uint32_t tileId = TileAt(c, r);
+    const uint32_t atlasTiles = static_cast<uint32_t>(map.tilesetColumns * map.tilesetRows);
+    const float columns = static_cast<float>(map.tilesetColumns);
+    const float rows = static_cast<float>(map.tilesetRows);
+    for (int32_t r = 0; r < map.height; ++r) {
+        for (int32_t c = 0; c < map.width; ++c) {
+            const uint32_t tileId = map.TileAt(c, r);
             if (tileId == 0 || tileId > atlasTiles)
                 continue;
             const uint32_t k = tileId - 1;
             const float u0 =
-                static_cast<float>(k % static_cast<uint32_t>(tilesetColumns)) / columns;
-            const float v0 = static_cast<float>(k / static_cast<uint32_t>(tilesetColumns)) / rows;
+                static_cast<float>(k % static_cast<uint32_t>(map.tilesetColumns)) / columns;
+            const float v0 =
+                static_cast<float>(k / static_cast<uint32_t>(map.tilesetColumns)) / rows;
             const float x = static_cast<float>(c);
             const float y = static_cast<float>(-r);
             quads.push_back(
@@ -50,8 +51,8 @@ std::vector<TileQuad> RoomRenderer::TileQuads() const {
 }
 
 void RoomRenderer::Init() {
-    colorTexture = Resources::GetTexture(terrainImage, true);
-    normalTexture = Resources::GetTexture(Resources::NormalMapName(terrainImage), true);
+    colorTexture = Resources::GetTexture(map.terrainImage, true);
+    normalTexture = Resources::GetTexture(Resources::NormalMapName(map.terrainImage), true);
     FreeMeshes();
     const std::vector<TileQuad> quads = TileQuads();
     for (size_t first = 0; first < quads.size(); first += kQuadsPerMesh) {
@@ -69,23 +70,23 @@ void RoomRenderer::Init() {
     }
 }
 
-void RoomRenderer::Draw(int mode) {
+void RoomRenderer::Draw(int mode) const {
     if (!meshes.empty()) {
-        QNGfxSetTransform(transform);
+        QNGfxSetTransform(contents.transform);
         QNGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
         QNGfxTextureSet(mode == LightedAnimation2D::DiffusePass ? colorTexture : normalTexture,
                         0.0f, 0.0f);
         for (const QNGfxMesh* mesh : meshes)
             QNGfxMeshDraw(mesh, 3);
     }
-    for (auto& torch : torches)
+    for (const auto& torch : contents.torches)
         torch->Draw(mode);
-    for (Entity* e : entities)
+    for (Entity* e : contents.entities)
         e->Draw(mode);
 }
 
-void RoomRenderer::DrawOverlays() {
-    for (Entity* e : entities)
+void RoomRenderer::DrawOverlays() const {
+    for (Entity* e : contents.entities)
         e->DrawOverlay();
 }
 
@@ -97,8 +98,8 @@ Vec2 RoomRenderer::LightPoint(Vec2 world, Vec2 cameraAt, float renderWidth, floa
 void RoomRenderer::DrawLights(PostProcessor& postProcessor) const {
     const float w = static_cast<float>(postProcessor.renderWidth);
     const float h = static_cast<float>(postProcessor.renderHeight);
-    for (const auto& torch : torches) {
-        postProcessor.DrawLight(LightPoint(torch->position, camera.GetPosition(), w, h),
+    for (const auto& torch : contents.torches) {
+        postProcessor.DrawLight(LightPoint(torch->position, contents.camera.GetPosition(), w, h),
                                 torch->color, torch->range, torch->strength);
     }
 }

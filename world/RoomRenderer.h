@@ -1,4 +1,5 @@
-// RoomRenderer.h -- how a room draws itself: all its tiles as one mesh over
+// RoomRenderer.h -- how a room draws its map and contents (both held by
+// reference): all its tiles as one mesh over
 // the terrain atlas (diffuse or normal map by pass), then its torches and
 // entities; the entities' unlit overlays; and one light pass per torch.
 #pragma once
@@ -20,18 +21,21 @@ struct TileQuad {
     float u0, v0, u1, v1; // atlas coordinates, 0..1
 };
 
-class RoomRenderer : public virtual RoomContents {
+class RoomRenderer {
 public:
-    RoomRenderer() = default;
-    ~RoomRenderer() override;
+    RoomRenderer(const RoomData& map, const RoomContents& contents)
+        : map(map), contents(contents) {}
+    ~RoomRenderer();
+    RoomRenderer(const RoomRenderer&) = delete;
+    RoomRenderer& operator=(const RoomRenderer&) = delete;
 
     // Builds the tile mesh and fetches the atlas and its normal map. Called
     // once the map is read; a second call rebuilds.
-    virtual void Init();
+    void Init();
     // Mode 0 draws the diffuse image, any other mode the normal image.
-    void Draw(int mode);
+    void Draw(int mode) const;
     // What entities draw unlit over the lighting.
-    void DrawOverlays();
+    void DrawOverlays() const;
     // One light pass per torch, placed relative to the room's camera.
     void DrawLights(PostProcessor& postProcessor) const;
 
@@ -47,6 +51,9 @@ public:
     std::vector<QNGfxMesh*> meshes;        // owned
     QNGfxTexture* colorTexture = nullptr;  // the terrain atlas, from the cache
     QNGfxTexture* normalTexture = nullptr; // its normal map, from the cache
+
+    const RoomData& map;          // the tiles drawn
+    const RoomContents& contents; // the torches, entities and view drawn over them
 
 private:
     void FreeMeshes();

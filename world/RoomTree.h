@@ -12,6 +12,12 @@
 
 namespace LevelMap {
 
+// The map of a room that is nothing but its map; rooms made of parts give
+// theirs by an overload beside them.
+inline const RoomData& MapOf(const RoomData& room) {
+    return room;
+}
+
 template <class RoomT> using RoomTable = std::unordered_map<int32_t, std::unique_ptr<RoomT>>;
 
 // Makes room n with `loadOne(room, n)` (map, pathing and whatever else the
@@ -26,7 +32,7 @@ RoomT* LoadRoomTree(RoomTable<RoomT>& rooms, int32_t n, LoadOne&& loadOne) {
     loadOne(*room, n);
     RoomT* loaded = room.get();
     rooms[n] = std::move(room);
-    for (const Door& door : loaded->doors) {
+    for (const Door& door : MapOf(*loaded).doors) {
         if (door.target != 0 && !rooms.count(door.target))
             LoadRoomTree(rooms, door.target, loadOne);
     }

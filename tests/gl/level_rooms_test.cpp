@@ -203,32 +203,32 @@ TEST_F(LevelRoomsTest, TheStartRoomLoadsEveryRoomItsDoorsReachOnce) {
     Room* start = Room::LoadLevel(rooms, 5);
     ASSERT_EQ(rooms.size(), 3u);
     EXPECT_EQ(start, rooms.at(5).get());
-    EXPECT_NE(start->player, nullptr);
-    EXPECT_EQ(rooms.at(6)->player, nullptr);
-    EXPECT_EQ(rooms.at(7)->player, nullptr);
+    EXPECT_NE(start->contents.player, nullptr);
+    EXPECT_EQ(rooms.at(6)->contents.player, nullptr);
+    EXPECT_EQ(rooms.at(7)->contents.player, nullptr);
 
     // Spawned: the player, the pillar, the gate and the soldier.
-    ASSERT_EQ(start->entities.size(), 4u);
-    EXPECT_EQ(start->entities[0], start->player);
-    auto* pillar = dynamic_cast<StaticEntity*>(start->entities[1]);
+    ASSERT_EQ(start->contents.entities.size(), 4u);
+    EXPECT_EQ(start->contents.entities[0], start->contents.player);
+    auto* pillar = dynamic_cast<StaticEntity*>(start->contents.entities[1]);
     ASSERT_NE(pillar, nullptr);
     EXPECT_NE(pillar->GetCollider(), nullptr);
     EXPECT_EQ(pillar->GetScale(), (Vec2{48, 96}));
-    auto* gate = dynamic_cast<Gate*>(start->entities[2]);
+    auto* gate = dynamic_cast<Gate*>(start->contents.entities[2]);
     ASSERT_NE(gate, nullptr);
     EXPECT_FALSE(gate->Animation()->playing) << "a gate rests shut";
     EXPECT_EQ(gate->GetPosition(), (Vec2{144, -80}));
-    auto* soldier = dynamic_cast<BasicEnemy*>(start->entities[3]);
+    auto* soldier = dynamic_cast<BasicEnemy*>(start->contents.entities[3]);
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->GetPosition(), (Vec2{200, -200}));
     EXPECT_FALSE(soldier->attackDisabled);
-    EXPECT_TRUE(start->HasLivingEnemy());
-    ASSERT_EQ(start->torches.size(), 1u);
+    EXPECT_TRUE(start->contents.HasLivingEnemy());
+    ASSERT_EQ(start->contents.torches.size(), 1u);
 
     // One mesh for all the room's tiles; the view starts above the player.
-    ASSERT_EQ(start->meshes.size(), 1u);
-    EXPECT_EQ(start->meshes[0]->vertexCount, 8u * 6u * 6u);
-    EXPECT_EQ(start->camera.GetPosition(), (Vec2{150, -140}));
+    ASSERT_EQ(start->renderer.meshes.size(), 1u);
+    EXPECT_EQ(start->renderer.meshes[0]->vertexCount, 8u * 6u * 6u);
+    EXPECT_EQ(start->contents.camera.GetPosition(), (Vec2{150, -140}));
 
     // The rooms join up: each door has an entry line into its room.
     const Door* east = start->DoorTo(6);
@@ -286,12 +286,12 @@ TEST_F(LevelRoomsTest, DoorsOpenByTheirConditionAndNotInSlowMotionOrMidSlash) {
         WriteRoom(6, RingRoom(8, 6, {{"left", 2, 5}}));
         RoomTable<Room> rooms;
         Room* room = Room::LoadLevel(rooms, 5);
-        Player& blade = *room->player;
+        Player& blade = *room->contents.player;
         if (c.enemy)
-            room->entities.push_back(new Dummy(5));
+            room->contents.entities.push_back(new Dummy(5));
         blade.SetPosition(8 * kTile - 20, -2 * kTile - 48); // against the door
         room->Update(kStep);
-        Door* door = room->FindCrossedDoor(blade);
+        Door* door = room->contents.FindCrossedDoor(blade);
         EXPECT_EQ(door != nullptr, c.passable) << c.condition << " enemy " << c.enemy;
         if (door) {
             EXPECT_EQ(blade.Body()->animation, AnimRun) << "Blade walks through";
@@ -301,15 +301,15 @@ TEST_F(LevelRoomsTest, DoorsOpenByTheirConditionAndNotInSlowMotionOrMidSlash) {
     RoomTable<Room> rooms;
     WriteRoom(5, RingRoom(8, 6, {{"right", 2, 6}}, kPlayerAt));
     Room* room = Room::LoadLevel(rooms, 5);
-    room->player->SetPosition(8 * kTile - 20, -2 * kTile - 48);
+    room->contents.player->SetPosition(8 * kTile - 20, -2 * kTile - 48);
     room->Update(kStep);
     Game::Instance().timeScale = 0.5f;
-    EXPECT_EQ(room->FindCrossedDoor(*room->player), nullptr);
+    EXPECT_EQ(room->contents.FindCrossedDoor(*room->contents.player), nullptr);
     Game::Instance().timeScale = 1.0f;
-    room->player->state = PlayerSlash;
-    EXPECT_EQ(room->FindCrossedDoor(*room->player), nullptr);
-    room->player->state = PlayerIdle;
-    EXPECT_NE(room->FindCrossedDoor(*room->player), nullptr);
+    room->contents.player->state = PlayerSlash;
+    EXPECT_EQ(room->contents.FindCrossedDoor(*room->contents.player), nullptr);
+    room->contents.player->state = PlayerIdle;
+    EXPECT_NE(room->contents.FindCrossedDoor(*room->contents.player), nullptr);
 }
 
 TEST_F(LevelRoomsTest, ThePlayerIsHandedToTheNextRoomAtItsDoorBack) {
@@ -317,17 +317,17 @@ TEST_F(LevelRoomsTest, ThePlayerIsHandedToTheNextRoomAtItsDoorBack) {
     RoomTable<Room> rooms;
     Room* five = Room::LoadLevel(rooms, 5);
     Room& six = *rooms.at(6);
-    Player* blade = five->player;
+    Player* blade = five->contents.player;
     Door* back = five->MovePlayerTo(six);
     ASSERT_EQ(back, six.DoorTo(5));
-    EXPECT_EQ(five->player, nullptr);
-    EXPECT_EQ(six.player, blade);
+    EXPECT_EQ(five->contents.player, nullptr);
+    EXPECT_EQ(six.contents.player, blade);
     EXPECT_EQ(blade->roomId, 6);
-    EXPECT_EQ(std::count(five->entities.begin(), five->entities.end(), blade), 0);
-    EXPECT_EQ(six.entities.back(), blade);
+    EXPECT_EQ(std::count(five->contents.entities.begin(), five->contents.entities.end(), blade), 0);
+    EXPECT_EQ(six.contents.entities.back(), blade);
     EXPECT_EQ(blade->GetPosition(), back->entryLine.start);
     EXPECT_EQ(blade->frozenPosition, back->entryLine.start);
-    EXPECT_EQ(six.camera.current, back->entryLine.start);
+    EXPECT_EQ(six.contents.camera.current, back->entryLine.start);
     // Nothing to hand over a second time.
     EXPECT_EQ(five->MovePlayerTo(six), nullptr);
 }
@@ -336,8 +336,8 @@ TEST_F(LevelRoomsTest, WallsAndScenerySpillThePlayerBackOnTheFloor) {
     WriteLevel();
     RoomTable<Room> rooms;
     Room* room = Room::LoadLevel(rooms, 5);
-    Player& blade = *room->player;
-    auto* pillar = room->entities[1];
+    Player& blade = *room->contents.player;
+    auto* pillar = room->contents.entities[1];
     const Vec2 pillarAt = pillar->GetPosition();
     // Into the pillar's foot: Blade moves, the pillar does not.
     blade.SetPosition(pillarAt + Vec2{0.0f, 5.0f});
@@ -435,16 +435,16 @@ protected:
 TEST_F(LevelSceneTest, ADoorWalksBladeOutRevealsTheNextRoomAndWalksHimIn) {
     WriteLevel();
     StartLevel(5);
-    ASSERT_EQ(scene->currentRoom->id, 5);
+    ASSERT_EQ(scene->currentRoom->map.id, 5);
     EXPECT_EQ(LevelServices::current, scene.get());
     Frames(2);
     StandInDoor(6);
     Frames(2);
     ASSERT_NE(scene->nextRoom, nullptr);
-    EXPECT_EQ(scene->nextRoom->id, 6);
+    EXPECT_EQ(scene->nextRoom->map.id, 6);
     EXPECT_TRUE(scene->player->frozen);
-    EXPECT_EQ(scene->currentRoom->camera.mode, Camera::FollowFast);
-    EXPECT_EQ(scene->nextRoom->camera.mode, Camera::FollowFast);
+    EXPECT_EQ(scene->currentRoom->contents.camera.mode, Camera::FollowFast);
+    EXPECT_EQ(scene->nextRoom->contents.camera.mode, Camera::FollowFast);
     const Vec2 outside = scene->player->frozenPosition;
 
     // 0.8 s walking out and fading away, then the hand-over.
@@ -466,17 +466,17 @@ TEST_F(LevelSceneTest, ADoorWalksBladeOutRevealsTheNextRoomAndWalksHimIn) {
     EXPECT_LT(scene->revealRadius, 0.1f);
     Frames(50);
     EXPECT_EQ(scene->nextRoom, nullptr);
-    EXPECT_EQ(scene->currentRoom->id, 6);
+    EXPECT_EQ(scene->currentRoom->map.id, 6);
     EXPECT_FALSE(scene->player->frozen);
-    EXPECT_EQ(scene->currentRoom->camera.mode, Camera::FollowSlow);
-    EXPECT_EQ(scene->rooms.at(5)->camera.mode, Camera::FollowSlow);
+    EXPECT_EQ(scene->currentRoom->contents.camera.mode, Camera::FollowSlow);
+    EXPECT_EQ(scene->rooms.at(5)->contents.camera.mode, Camera::FollowSlow);
     const Door* in = scene->currentRoom->DoorTo(5);
     EXPECT_NEAR(scene->player->GetPosition().x, in->entryLine.end.x, 0.5f);
     EXPECT_FLOAT_EQ(scene->player->frozenTint[3], 1.0f);
 
     // The cursor in room coordinates follows that room's view.
     const Vec2 screen = Game::Instance().CursorToScreen();
-    const Vec2 view = scene->currentRoom->camera.GetPosition();
+    const Vec2 view = scene->currentRoom->contents.camera.GetPosition();
     EXPECT_EQ(scene->CursorInRoom(6), screen + view);
     EXPECT_EQ(scene->CursorInRoom(42), screen);
 }
@@ -506,7 +506,7 @@ TEST_F(LevelSceneTest, EnteringThroughADoorWithMusicChangesTheTrackOnce) {
     Frames(2);
     StandInDoor(6);
     Frames(110);
-    ASSERT_EQ(scene->currentRoom->id, 6);
+    ASSERT_EQ(scene->currentRoom->map.id, 6);
     Door* fromSeven = scene->currentRoom->DoorTo(7);
     EXPECT_EQ(fromSeven->audioState, LevelMap::DoorMusicStarted) << "the door's music started";
     EXPECT_EQ(fromSeven->enterDialogTrigger, LevelMap::DialogUsed) << "a one-shot is spent";

@@ -43,14 +43,14 @@ public:
             LevelServices::current = nullptr;
     }
     void Draw(const std::vector<std::string>& rows) {
-        floor.tileWidth = floor.tileHeight = 48;
-        floor.walkable = {1, 0};
-        floor.height = static_cast<int32_t>(rows.size());
-        floor.width = static_cast<int32_t>(rows[0].size());
-        floor.tiles.clear();
+        floor.map.tileWidth = floor.map.tileHeight = 48;
+        floor.map.walkable = {1, 0};
+        floor.map.height = static_cast<int32_t>(rows.size());
+        floor.map.width = static_cast<int32_t>(rows[0].size());
+        floor.map.tiles.clear();
         for (const std::string& row : rows) {
             for (char cell : row)
-                floor.tiles.push_back(cell == '.' ? 1u : 2u);
+                floor.map.tiles.push_back(cell == '.' ? 1u : 2u);
         }
         floor.Init();
     }
@@ -79,7 +79,8 @@ public:
         talking = true;
     }
 
-    LevelMap::RoomPathing floor;
+    LevelMap::RoomData floorMap;
+    LevelMap::RoomPathing floor{floorMap};
     EntityList* list = nullptr;
     Player* player = nullptr;
     int pathRequests = 0;

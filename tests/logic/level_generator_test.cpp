@@ -71,22 +71,23 @@ struct RoomsFolder {
     std::string path;
 };
 
-RoomTable<RoomPathing> LoadLevel(const RoomsFolder& folder) {
-    RoomTable<RoomPathing> rooms;
-    LoadRoomTree(rooms, kFirst, [&](RoomPathing& room, int32_t n) {
-        room.LoadFile(folder.Room(n), n);
-        room.Init();
+RoomTable<FloorPlan> LoadLevel(const RoomsFolder& folder) {
+    RoomTable<FloorPlan> rooms;
+    LoadRoomTree(rooms, kFirst, [&](FloorPlan& room, int32_t n) {
+        room.map.LoadFile(folder.Room(n), n);
+        room.pathing.Init();
     });
     return rooms;
 }
 
 // True when every cell under the world-space box [lo, hi] passes `test`.
-bool EveryCellUnder(const RoomPathing& room, Vec2 lo, Vec2 hi,
+bool EveryCellUnder(const FloorPlan& room, Vec2 lo, Vec2 hi,
                     const std::function<bool(int32_t, int32_t)>& test) {
     const float inset = 0.01f; // a box edge on a cell border stays in its own cell
-    for (int32_t row = room.RowOf(hi.y - inset); row <= room.RowOf(lo.y + inset); ++row) {
-        for (int32_t column = room.ColumnOf(lo.x + inset); column <= room.ColumnOf(hi.x - inset);
-             ++column) {
+    for (int32_t row = room.pathing.RowOf(hi.y - inset); row <= room.pathing.RowOf(lo.y + inset);
+         ++row) {
+        for (int32_t column = room.pathing.ColumnOf(lo.x + inset);
+             column <= room.pathing.ColumnOf(hi.x - inset); ++column) {
             if (!test(column, row))
                 return false;
         }
@@ -94,29 +95,30 @@ bool EveryCellUnder(const RoomPathing& room, Vec2 lo, Vec2 hi,
     return true;
 }
 
-bool OnFloor(const RoomPathing& room, Vec2 centre, Vec2 half) {
+bool OnFloor(const FloorPlan& room, Vec2 centre, Vec2 half) {
     return EveryCellUnder(room, centre - half, centre + half,
-                          [&](int32_t c, int32_t r) { return room.IsWalkableCell(c, r); });
+                          [&](int32_t c, int32_t r) { return room.map.IsWalkableCell(c, r); });
 }
 
 // Cells a door's line crosses: the two cells of its opening.
-std::set<std::pair<int32_t, int32_t>> OpeningOf(const RoomPathing& room, const Door& door) {
+std::set<std::pair<int32_t, int32_t>> OpeningOf(const FloorPlan& room, const Door& door) {
     std::set<std::pair<int32_t, int32_t>> cells;
     for (float t : {0.0f, 0.5f, 1.0f}) {
         const Vec2 p = door.start + (door.end - door.start) * t;
-        cells.insert({room.ColumnOf(p.x), room.RowOf(p.y)});
+        cells.insert({room.pathing.ColumnOf(p.x), room.pathing.RowOf(p.y)});
     }
     return cells;
 }
 
 // Floor cells 4-connected to the cell of `from`.
-std::set<std::pair<int32_t, int32_t>> FloorReachedFrom(const RoomPathing& room, Vec2 from) {
+std::set<std::pair<int32_t, int32_t>> FloorReachedFrom(const FloorPlan& room, Vec2 from) {
     std::set<std::pair<int32_t, int32_t>> seen;
-    std::vector<std::pair<int32_t, int32_t>> open = {{room.ColumnOf(from.x), room.RowOf(from.y)}};
+    std::vector<std::pair<int32_t, int32_t>> open = {
+        {room.pathing.ColumnOf(from.x), room.pathing.RowOf(from.y)}};
     while (!open.empty()) {
         const auto cell = open.back();
         open.pop_back();
-        if (!room.IsWalkableCell(cell.first, cell.second) || !seen.insert(cell).second)
+        if (!room.map.IsWalkableCell(cell.first, cell.second) || !seen.insert(cell).second)
             continue;
         open.push_back({cell.first - 1, cell.second});
         open.push_back({cell.first + 1, cell.second});
@@ -148,27 +150,29 @@ void CheckLayout(const LevelGenerator& g) {
 
 // The terrain: known pieces only, one connected floor, closed by walls
 // everywhere except the door openings, straight walls facing the floor.
-void CheckTerrain(const RoomPathing& room) {
-    ASSERT_EQ(room.width, GeneratedRoom::kSide);
-    ASSERT_EQ(room.height, GeneratedRoom::kSide);
-    for (uint32_t id : room.tiles)
+void CheckTerrain(const FloorPlan& room) {
+    ASSERT_EQ(room.map.width, GeneratedRoom::kSide);
+    ASSERT_EQ(room.map.height, GeneratedRoom::kSide);
+    for (uint32_t id : room.map.tiles)
         ASSERT_TRUE(id >= 1 && id <= static_cast<uint32_t>(kAssetTerrainTiles)) << "id " << id;
     std::set<std::pair<int32_t, int32_t>> openings, floor, open;
-    for (const Door& door : room.doors) {
+    for (const Door& door : room.map.doors) {
         const auto cells = OpeningOf(room, door);
         EXPECT_EQ(cells.size(), 2u) << "a door spans its two-cell opening";
         openings.insert(cells.begin(), cells.end());
     }
-    const auto id = [&](int32_t c, int32_t r) { return static_cast<int32_t>(room.TileAt(c, r)); };
-    for (int32_t r = 0; r < room.height; ++r) {
-        for (int32_t c = 0; c < room.width; ++c) {
+    const auto id = [&](int32_t c, int32_t r) {
+        return static_cast<int32_t>(room.map.TileAt(c, r));
+    };
+    for (int32_t r = 0; r < room.map.height; ++r) {
+        for (int32_t c = 0; c < room.map.width; ++c) {
             if (id(c, r) == kTerrainTopWall) {
                 EXPECT_EQ(id(c, r + 1), kTerrainFloor) << "top wall at " << c << "," << r;
             }
             if (id(c, r) == kTerrainBottomWall) {
                 EXPECT_EQ(id(c, r - 1), kTerrainFloor) << "bottom wall at " << c << "," << r;
             }
-            if (!room.IsWalkableCell(c, r))
+            if (!room.map.IsWalkableCell(c, r))
                 continue;
             floor.insert({c, r});
             for (int32_t dr = -1; dr <= 1; ++dr) {
@@ -180,17 +184,18 @@ void CheckTerrain(const RoomPathing& room) {
         }
     }
     EXPECT_EQ(open, openings) << "floor meets the void only in door openings";
-    ASSERT_FALSE(room.doors.empty());
-    EXPECT_EQ(FloorReachedFrom(room, room.doors[0].centre), floor)
+    ASSERT_FALSE(room.map.doors.empty());
+    EXPECT_EQ(FloorReachedFrom(room, room.map.doors[0].centre), floor)
         << "every floor cell is reachable from the first door";
-    for (const Door& door : room.doors) {
-        EXPECT_TRUE(room.IsWalkable(door.entryLine.end)) << "the entry line ends on the floor";
+    for (const Door& door : room.map.doors) {
+        EXPECT_TRUE(room.pathing.IsWalkable(door.entryLine.end))
+            << "the entry line ends on the floor";
     }
 }
 
 // Every object is one the room loader knows, carries only properties its
 // spawner reads, with values of their types.
-void CheckVocabulary(const std::string& file, const RoomPathing& room) {
+void CheckVocabulary(const std::string& file, const FloorPlan& room) {
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.LoadFile(file.c_str()), tinyxml2::XML_SUCCESS);
     size_t objects = 0;
@@ -231,21 +236,21 @@ void CheckVocabulary(const std::string& file, const RoomPathing& room) {
             }
         }
     }
-    EXPECT_EQ(room.objects.size(), objects) << "every object is taken by the loader";
+    EXPECT_EQ(room.map.objects.size(), objects) << "every object is taken by the loader";
 }
 
 // Things stand on the floor with their bodies clear of walls; torches hang
 // on top walls; props are breakable images of the sprite tileset.
-void CheckPlacement(const RoomPathing& room, bool startRoom) {
+void CheckPlacement(const FloorPlan& room, bool startRoom) {
     std::vector<Vec2> enemies;
     size_t players = 0;
-    for (const RoomObject& o : room.objects) {
+    for (const RoomObject& o : room.map.objects) {
         switch (o.kind) {
         case ObjectKind::Player:
             ++players;
             EXPECT_TRUE(OnFloor(room, o.position + Vec2{0.0f, kPlayerLift},
                                 {kPlayerRadius, kPlayerRadius}));
-            for (const RoomObject& e : room.objects) {
+            for (const RoomObject& e : room.map.objects) {
                 if (e.kind == ObjectKind::BasicEnemy || e.kind == ObjectKind::BiohazardEnemy ||
                     e.kind == ObjectKind::HeavyEnemy) {
                     EXPECT_GT(Length(e.position - o.position), 3.0f * 48.0f)
@@ -280,7 +285,7 @@ void CheckPlacement(const RoomPathing& room, bool startRoom) {
         case ObjectKind::Torch:
             EXPECT_TRUE(EveryCellUnder(
                 room, o.position - Vec2{0.0f, o.size.y}, o.position + Vec2{o.size.x, 0.0f},
-                [&](int32_t c, int32_t r) { return room.TileAt(c, r) == kTerrainTopWall; }))
+                [&](int32_t c, int32_t r) { return room.map.TileAt(c, r) == kTerrainTopWall; }))
                 << "torch at " << o.position.x << "," << o.position.y;
             break;
         default:
@@ -290,7 +295,7 @@ void CheckPlacement(const RoomPathing& room, bool startRoom) {
     EXPECT_EQ(players, startRoom ? 1u : 0u);
     // No two bodies share a cell: nothing is spawned inside anything else.
     std::map<std::pair<int32_t, int32_t>, int> bodies;
-    for (const RoomObject& o : room.objects) {
+    for (const RoomObject& o : room.map.objects) {
         Vec2 at = o.position;
         if (o.kind == ObjectKind::Player)
             at.y += kPlayerLift;
@@ -298,12 +303,13 @@ void CheckPlacement(const RoomPathing& room, bool startRoom) {
             at.y += kPropFeetLift;
         else if (o.kind == ObjectKind::Door || o.kind == ObjectKind::Torch)
             continue;
-        const int count = ++bodies[std::make_pair(room.ColumnOf(at.x), room.RowOf(at.y))];
+        const int count =
+            ++bodies[std::make_pair(room.pathing.ColumnOf(at.x), room.pathing.RowOf(at.y))];
         EXPECT_EQ(count, 1) << "two bodies at " << at.x << "," << at.y;
     }
     // Nobody and nothing stands in a doorway or where an entering player lands.
-    for (const Door& door : room.doors) {
-        for (const RoomObject& o : room.objects) {
+    for (const Door& door : room.map.doors) {
+        for (const RoomObject& o : room.map.objects) {
             // (The player has left his start by the time anyone comes back.)
             if (o.kind == ObjectKind::Door || o.kind == ObjectKind::Torch ||
                 o.kind == ObjectKind::Player)
@@ -325,7 +331,7 @@ TEST(LevelGeneratorTest, EveryLevelOfManySeedsIsWholeAndPlayable) {
         std::string error;
         ASSERT_TRUE(generator.BuildAndWriteRooms(folder.path, error)) << error;
 
-        RoomTable<RoomPathing> rooms;
+        RoomTable<FloorPlan> rooms;
         try {
             rooms = LoadLevel(folder);
         } catch (const std::exception& e) {
@@ -338,16 +344,16 @@ TEST(LevelGeneratorTest, EveryLevelOfManySeedsIsWholeAndPlayable) {
         for (int32_t n = kFirst; n < kFirst + kRooms; ++n) {
             SCOPED_TRACE("room " + std::to_string(n));
             ASSERT_TRUE(rooms.count(n));
-            const RoomPathing& room = *rooms.at(n);
+            const FloorPlan& room = *rooms.at(n);
             std::set<int32_t> targets;
-            for (const Door& door : room.doors) {
+            for (const Door& door : room.map.doors) {
                 targets.insert(door.target);
                 if (door.target == 0) {
                     ++exits;
                     EXPECT_EQ(n, kFirst + kRooms - 1) << "the exit is in the last room";
                     continue;
                 }
-                const auto& next = rooms.at(door.target)->doors;
+                const auto& next = rooms.at(door.target)->map.doors;
                 EXPECT_TRUE(std::any_of(next.begin(), next.end(),
                                         [n](const Door& back) { return back.target == n; }))
                     << "door to " << door.target << " has no door back";
@@ -495,10 +501,10 @@ TEST(LevelGeneratorTest, AKindWhoseRowAllowsItIsPlacedAmongTheFoes) {
     }
     std::string error;
     ASSERT_TRUE(generator.BuildAndWriteRooms(folder.path, error)) << error;
-    const RoomTable<RoomPathing> rooms = LoadLevel(folder);
+    const RoomTable<FloorPlan> rooms = LoadLevel(folder);
     int sentries = 0;
     for (const auto& [number, room] : rooms)
-        for (const RoomObject& o : room->objects)
+        for (const RoomObject& o : room->map.objects)
             sentries += o.rule && std::string(o.rule->group) == "Enemies" && o.name == "Sentry";
     EXPECT_GT(sentries, 0) << "the loader reads the kind by its row";
 }

@@ -25,14 +25,14 @@ using namespace LevelMap;
 namespace {
 // A room drawn as text: '.' floor, '#' wall, 48-unit cells.
 void Build(RoomPathing& room, const std::vector<std::string>& rows) {
-    room.tileWidth = room.tileHeight = 48;
-    room.walkable = {1, 0};
-    room.height = static_cast<int32_t>(rows.size());
-    room.width = static_cast<int32_t>(rows[0].size());
-    room.tiles.clear();
+    room.map.tileWidth = room.map.tileHeight = 48;
+    room.map.walkable = {1, 0};
+    room.map.height = static_cast<int32_t>(rows.size());
+    room.map.width = static_cast<int32_t>(rows[0].size());
+    room.map.tiles.clear();
     for (const std::string& row : rows) {
         for (char cell : row)
-            room.tiles.push_back(cell == '.' ? 1u : 2u);
+            room.map.tiles.push_back(cell == '.' ? 1u : 2u);
     }
     room.Init();
 }
@@ -53,7 +53,8 @@ std::vector<std::pair<int32_t, int32_t>> Cells(const RoomPathing& room,
 } // namespace
 
 TEST(RoomPathing, CellsAndCentres) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"###", "#.#", "###"});
     EXPECT_EQ(room.ColumnOf(47.9f), 0);
     EXPECT_EQ(room.ColumnOf(48.0f), 1);
@@ -76,7 +77,8 @@ TEST(RoomPathing, CellsAndCentres) {
 }
 
 TEST(RoomPathing, WallProbesPushCirclesBackOntoTheFloor) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#####", "#...#", "#...#", "#...#", "#####"});
     // Floor spans x 48..192 and y -48..-192.
     const struct {
@@ -114,7 +116,8 @@ Vec2 WalkSliding(const RoomPathing& room, Vec2 from, Vec2 step, int steps, float
 }
 
 TEST(RoomPathing, BodiesSlideAlongWallsInsteadOfStopping) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#######", "#.....#", "#.....#", "#.....#", "#######"});
     // Floor spans x 48..288 and y -48..-192.
     const float r = 17.0f;
@@ -137,7 +140,8 @@ TEST(RoomPathing, BodiesSlideAlongWallsInsteadOfStopping) {
 }
 
 TEST(RoomPathing, BodiesRoundTheCornersOfDoorwaysAndCorridors) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     // Two rooms joined by a one-cell doorway in column 4 (x 192..240, y
     // -96..-144), and a corridor that turns down at column 8 (x 384..432).
     Build(room,
@@ -184,7 +188,8 @@ TEST(RoomPathing, BodiesRoundTheCornersOfDoorwaysAndCorridors) {
 }
 
 TEST(RoomPathing, RaysStopOnTheWallCellBorder) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#######", "#.....#", "#..#..#", "#.....#", "#######"});
     const struct {
         const char* what;
@@ -210,7 +215,8 @@ TEST(RoomPathing, RaysStopOnTheWallCellBorder) {
 }
 
 TEST(RoomPathing, PathsGoAroundWallsWithoutCuttingCorners) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#######", "#.....#", "#.###.#", "#.#.#.#", "#.#.#.#", "#######"});
     std::deque<Vec2> path;
     const Vec2 start = room.CellCentre(1, 4);
@@ -223,14 +229,14 @@ TEST(RoomPathing, PathsGoAroundWallsWithoutCuttingCorners) {
     // neighbour, every cell floor, no diagonal past a wall corner.
     std::pair<int32_t, int32_t> previous{1, 4};
     for (const auto& cell : cells) {
-        EXPECT_TRUE(room.IsWalkableCell(cell.first, cell.second));
+        EXPECT_TRUE(room.map.IsWalkableCell(cell.first, cell.second));
         const int32_t dc = cell.first - previous.first;
         const int32_t dr = cell.second - previous.second;
         EXPECT_LE(std::abs(dc), 1);
         EXPECT_LE(std::abs(dr), 1);
         if (dc != 0 && dr != 0) {
-            EXPECT_TRUE(room.IsWalkableCell(previous.first + dc, previous.second));
-            EXPECT_TRUE(room.IsWalkableCell(previous.first, previous.second + dr));
+            EXPECT_TRUE(room.map.IsWalkableCell(previous.first + dc, previous.second));
+            EXPECT_TRUE(room.map.IsWalkableCell(previous.first, previous.second + dr));
         }
         previous = cell;
     }
@@ -246,7 +252,8 @@ TEST(RoomPathing, PathsGoAroundWallsWithoutCuttingCorners) {
 }
 
 TEST(RoomPathing, DiagonalBetweenTouchingWallCornersIsNeverTaken) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"####", "#.##", "##.#", "####"});
     std::deque<Vec2> path;
     room.FindPath(path, nullptr, room.CellCentre(1, 1), room.CellCentre(2, 2));
@@ -254,7 +261,8 @@ TEST(RoomPathing, DiagonalBetweenTouchingWallCornersIsNeverTaken) {
 }
 
 TEST(RoomPathing, ShortPathsAndJitter) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#####", "#...#", "#...#", "#####"});
     std::deque<Vec2> path;
     const Vec2 goal{150, -110};
@@ -283,7 +291,8 @@ TEST(RoomPathing, ShortPathsAndJitter) {
 }
 
 TEST(RoomPathing, OccupiedCellsAreAvoidedAndKeepTheirFirstEnemy) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"#####", "#...#", "#...#", "#...#", "#####"});
     const Circle2D first = Body(room.CellCentre(2, 2), 10.0f);
     const Circle2D second = Body(room.CellCentre(2, 2), 10.0f);
@@ -315,7 +324,8 @@ TEST(RoomPathing, OccupiedCellsAreAvoidedAndKeepTheirFirstEnemy) {
 }
 
 TEST(RoomPathing, BodiesArePushedOutOfThePlayerOntoFloorOnly) {
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"####", "#..#", "####"});
     const Circle2D player = Body({72, -72}, 10.0f);
     const Circle2D near = Body({85, -72}, 10.0f);
@@ -337,12 +347,12 @@ using Cell = std::pair<int32_t, int32_t>; // column, row
 // out; nothing when there is no way.
 std::optional<std::vector<Cell>> ReferencePath(const RoomPathing& room, Cell start, Cell goal,
                                                const Collider2D* mover) {
-    const int32_t w = room.width;
-    const int32_t h = room.height;
+    const int32_t w = room.map.width;
+    const int32_t h = room.map.height;
     const auto inside = [&](Cell c) {
         return c.first >= 0 && c.second >= 0 && c.first < w && c.second < h;
     };
-    if (!inside(start) || !inside(goal) || !room.IsWalkableCell(goal.first, goal.second))
+    if (!inside(start) || !inside(goal) || !room.map.IsWalkableCell(goal.first, goal.second))
         return std::nullopt;
     struct Node {
         uint32_t f = 0xFFFFFFFFu;
@@ -375,9 +385,9 @@ std::optional<std::vector<Cell>> ReferencePath(const RoomPathing& room, Cell sta
         for (int32_t dr = -1; dr <= 1; ++dr) {
             for (int32_t dc = -1; dc <= 1; ++dc) {
                 const bool diagonal = dr != 0 && dc != 0;
-                if ((dr == 0 && dc == 0) || !room.IsWalkableCell(c + dc, r + dr) ||
+                if ((dr == 0 && dc == 0) || !room.map.IsWalkableCell(c + dc, r + dr) ||
                     (diagonal &&
-                     (!room.IsWalkableCell(c + dc, r) || !room.IsWalkableCell(c, r + dr))))
+                     (!room.map.IsWalkableCell(c + dc, r) || !room.map.IsWalkableCell(c, r + dr))))
                     continue;
                 Node& next = nodes[static_cast<size_t>(index({c + dc, r + dr}))];
                 if (next.closed)
@@ -430,11 +440,11 @@ void ExpectWalkableSteps(const RoomPathing& room, Cell start, const std::vector<
     for (const Cell& cell : chain) {
         const int32_t dc = cell.first - previous.first;
         const int32_t dr = cell.second - previous.second;
-        EXPECT_TRUE(room.IsWalkableCell(cell.first, cell.second)) << what;
+        EXPECT_TRUE(room.map.IsWalkableCell(cell.first, cell.second)) << what;
         EXPECT_TRUE(std::abs(dc) <= 1 && std::abs(dr) <= 1 && (dc != 0 || dr != 0)) << what;
         if (dc != 0 && dr != 0) {
-            EXPECT_TRUE(room.IsWalkableCell(previous.first + dc, previous.second)) << what;
-            EXPECT_TRUE(room.IsWalkableCell(previous.first, previous.second + dr)) << what;
+            EXPECT_TRUE(room.map.IsWalkableCell(previous.first + dc, previous.second)) << what;
+            EXPECT_TRUE(room.map.IsWalkableCell(previous.first, previous.second + dr)) << what;
         }
         previous = cell;
     }
@@ -507,7 +517,8 @@ TEST(RoomPathing, SearchFindsWhatAPlainSearchFinds) {
          true},
     };
     for (const auto& c : cases) {
-        RoomPathing room;
+        RoomData map;
+        RoomPathing room(map);
         Build(room, c.rows);
         std::vector<AABB> bodies;
         bodies.reserve(c.bodies.size());
@@ -525,7 +536,8 @@ TEST(RoomPathing, AMoverDoesNotAvoidItsOwnCellOnTheFirstStep) {
     // The mover covers its start and the cell beside it; another body covers
     // the cell above. Leaving over its own cell costs nothing extra;
     // anybody else goes around.
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, {"######", "#....#", "#....#", "######"});
     AABB mover({60, 20});
     mover.UpdateTransform(room.CellCentre(1, 2) + Vec2{24, 0}, 0.0f, {1, 1});
@@ -555,7 +567,8 @@ TEST(RoomPathing, RepeatedSearchesInOneRoomMatchThePlainSearch) {
                 rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
         }
     }
-    RoomPathing room;
+    RoomData map;
+    RoomPathing room(map);
     Build(room, rows);
     std::mt19937 engine(7u); // raw draws only: the same cases on every run
     const auto anyCell = [&engine]() {
@@ -648,13 +661,13 @@ struct LevelFolder {
         return "<object name=\"" + std::to_string(target) +
                "\" x=\"96\" y=\"52\"><polyline points=\"0,0 48,0\"/></object>";
     }
-    RoomTable<RoomPathing> Load(int32_t start, std::vector<int32_t>* order = nullptr) {
-        RoomTable<RoomPathing> rooms;
-        LoadRoomTree(rooms, start, [&](RoomPathing& room, int32_t n) {
+    RoomTable<FloorPlan> Load(int32_t start, std::vector<int32_t>* order = nullptr) {
+        RoomTable<FloorPlan> rooms;
+        LoadRoomTree(rooms, start, [&](FloorPlan& room, int32_t n) {
             if (order)
                 order->push_back(n);
-            room.LoadFile(dir.Path() + "/" + std::to_string(n) + ".tmx", n);
-            room.Init();
+            room.map.LoadFile(dir.Path() + "/" + std::to_string(n) + ".tmx", n);
+            room.pathing.Init();
         });
         return rooms;
     }
@@ -669,19 +682,20 @@ TEST(RoomLevel, EntryLinesLeadOntoTheFloor) {
         1, level.box,
         LevelFolder::TopDoor(2) +
             "<object name=\"3\" x=\"96\" y=\"140\"><polyline points=\"48,0 0,0\"/></object>");
-    RoomPathing room;
-    room.LoadFile(level.dir.Path() + "/1.tmx", 1);
+    RoomData map;
+    RoomPathing room(map);
+    room.map.LoadFile(level.dir.Path() + "/1.tmx", 1);
     room.Init();
-    ASSERT_EQ(room.doors.size(), 2u);
+    ASSERT_EQ(room.map.doors.size(), 2u);
     // The top door's normal points up into the wall: the entry runs 45
     // units down from its centre.
-    const Line2D& top = room.doors[0].entryLine;
+    const Line2D& top = room.map.doors[0].entryLine;
     EXPECT_FLOAT_EQ(top.start.x, 120.0f);
     EXPECT_FLOAT_EQ(top.start.y, -52.0f);
     EXPECT_FLOAT_EQ(top.end.x, 120.0f);
     EXPECT_FLOAT_EQ(top.end.y, -97.0f);
     // The bottom door, drawn right to left, has its normal down into the wall.
-    const Line2D& bottom = room.doors[1].entryLine;
+    const Line2D& bottom = room.map.doors[1].entryLine;
     EXPECT_FLOAT_EQ(bottom.end.y, -140.0f + 45.0f);
 }
 
@@ -689,8 +703,9 @@ TEST(RoomLevel, DoorWalledOnBothSidesIsInvalid) {
     LevelFolder level;
     level.Room(4, level.box,
                "<object name=\"9\" x=\"0\" y=\"24\"><polyline points=\"0,0 30,0\"/></object>");
-    RoomPathing room;
-    room.LoadFile(level.dir.Path() + "/4.tmx", 4);
+    RoomData map;
+    RoomPathing room(map);
+    room.map.LoadFile(level.dir.Path() + "/4.tmx", 4);
     try {
         room.Init();
         FAIL() << "a walled door was accepted";
@@ -712,13 +727,13 @@ TEST(RoomLevel, LoadsEveryReachableRoomOnceDepthFirst) {
     level.Room(4, level.box, LevelFolder::TopDoor(1));
     level.Room(5, level.box, LevelFolder::TopDoor(1)); // not reachable
     std::vector<int32_t> order;
-    RoomTable<RoomPathing> rooms = level.Load(1, &order);
+    RoomTable<FloorPlan> rooms = level.Load(1, &order);
     EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(rooms.size(), 4u);
-    EXPECT_EQ(rooms.at(3)->id, 3);
-    EXPECT_EQ(rooms.at(3)->CellCount(), 20u);
+    EXPECT_EQ(rooms.at(3)->map.id, 3);
+    EXPECT_EQ(rooms.at(3)->pathing.CellCount(), 20u);
     try {
-        LoadRoomTree(rooms, 2, [](RoomPathing&, int32_t) {});
+        LoadRoomTree(rooms, 2, [](FloorPlan&, int32_t) {});
         FAIL() << "room 2 loaded twice";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Map2 has already been loaded");

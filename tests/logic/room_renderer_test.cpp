@@ -10,13 +10,14 @@ using LevelMap::TileQuad;
 
 std::vector<TileQuad> Quads(int32_t width, int32_t height, std::vector<uint32_t> ids,
                             int32_t columns, int32_t rows) {
-    RoomRenderer room;
-    room.width = width;
-    room.height = height;
-    room.tiles = std::move(ids);
-    room.tilesetColumns = columns;
-    room.tilesetRows = rows;
-    return room.TileQuads();
+    LevelMap::RoomData map;
+    map.width = width;
+    map.height = height;
+    map.tiles = std::move(ids);
+    map.tilesetColumns = columns;
+    map.tilesetRows = rows;
+    const LevelMap::RoomContents contents(map);
+    return RoomRenderer(map, contents).TileQuads();
 }
 
 TEST(RoomRenderer, EachFilledCellIsOneQuadOverItsAtlasTile) {

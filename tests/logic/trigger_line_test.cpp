@@ -130,8 +130,9 @@ TEST_F(TriggerLineTest, BladeInAnotherRoomTouchesNothing) {
 }
 
 TEST(RoomTriggersTest, TheRoomKeepsItsTriggerLinesAndDropsSpentOnes) {
-    LevelMap::RoomContents room;
-    room.id = 5;
+    LevelMap::RoomData map;
+    LevelMap::RoomContents room(map);
+    room.map.id = 5;
     LevelMap::RoomObject object;
     object.kind = LevelMap::ObjectKind::TriggerLine;
     object.line = Line2D({0.0f, 0.0f}, {0.0f, 90.0f});

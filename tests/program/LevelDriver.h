@@ -91,7 +91,7 @@ protected:
     }
 
     Player& Blade() const { return *scene->player; }
-    int32_t RoomOf() const { return scene->currentRoom->id; }
+    int32_t RoomOf() const { return scene->currentRoom->map.id; }
     // The level scene is still the one being played.
     bool Playing() const { return scene && Game::Instance().currentScene == scene; }
 
@@ -226,7 +226,7 @@ protected:
             // so a recording of the run (the input alone) plays back alike.
             RandomSource& stream = Session::Get().chance.Stream(ChanceStream::Pathing);
             const RandomSource before = stream;
-            scene->currentRoom->FindPath(path, Blade().GetCollider(), at, goal);
+            scene->currentRoom->pathing.FindPath(path, Blade().GetCollider(), at, goal);
             if (searchAside)
                 stream = before;
         }
@@ -259,7 +259,8 @@ protected:
         // Whole window pixels toward the picture's middle.
         const Session& rt = Session::Get();
         const Vec2 middle = rt.ScreenToWindow({0.0f, 0.0f});
-        const Vec2 window = rt.ScreenToWindow(world - scene->currentRoom->camera.GetPosition());
+        const Vec2 window =
+            rt.ScreenToWindow(world - scene->currentRoom->contents.camera.GetPosition());
         QNInputInjectCursor(
             static_cast<int32_t>(middle.x) + static_cast<int32_t>(window.x - middle.x),
             static_cast<int32_t>(middle.y) + static_cast<int32_t>(window.y - middle.y));
@@ -304,7 +305,7 @@ protected:
 
     template <class T> std::vector<T*> InRoom() const {
         std::vector<T*> found;
-        for (Entity* e : scene->currentRoom->entities) {
+        for (Entity* e : scene->currentRoom->contents.entities) {
             if (auto* t = dynamic_cast<T*>(e))
                 found.push_back(t);
         }
@@ -385,7 +386,7 @@ protected:
                 QNInputInjectKey(slash, false);
                 if (i % 15 == 0 || way.empty()) {
                     way.clear();
-                    scene->currentRoom->FindPath(way, Blade().GetCollider(), at, spot);
+                    scene->currentRoom->pathing.FindPath(way, Blade().GetCollider(), at, spot);
                 }
                 while (way.size() > 1 && LengthSq(way.front() - at) < 16.0f)
                     way.pop_front();
@@ -437,7 +438,7 @@ protected:
             }
             if (i % 15 == 0 || way.empty()) {
                 way.clear();
-                scene->currentRoom->FindPath(way, Blade().GetCollider(), at, them);
+                scene->currentRoom->pathing.FindPath(way, Blade().GetCollider(), at, them);
             }
             while (way.size() > 1 && LengthSq(way.front() - at) < 16.0f)
                 way.pop_front();

@@ -13,7 +13,7 @@
 
 // Every enemy of the current room falls at once.
 inline void ClearRoom(LevelScene& level) {
-    for (Entity* e : level.currentRoom->entities) {
+    for (Entity* e : level.currentRoom->contents.entities) {
         if (e->kind == KindEnemy && !e->IsDead())
             e->ChangeHealth(-100.0f, nullptr);
     }
@@ -22,7 +22,8 @@ inline void ClearRoom(LevelScene& level) {
 // Blade against the door of the current room leading to `target`.
 inline void StandInDoor(LevelScene& level, int target) {
     const LevelMap::Door* door = level.currentRoom->DoorTo(target);
-    ASSERT_NE(door, nullptr) << "room " << level.currentRoom->id << " has no door to " << target;
+    ASSERT_NE(door, nullptr) << "room " << level.currentRoom->map.id << " has no door to "
+                             << target;
     const Vec2 along = door->entryLine.end - door->entryLine.start;
     const float length = std::sqrt(along.x * along.x + along.y * along.y);
     const Vec2 in{along.x / length, along.y / length};

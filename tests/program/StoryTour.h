@@ -61,7 +61,7 @@ protected:
         for (const auto& [number, room] : scene->rooms) {
             if (room->DoorTo(0))
                 return number;
-            for (const auto& line : room->triggers)
+            for (const auto& line : room->contents.triggers)
                 if (line->triggerKind == LevelMap::TriggerCredits)
                     return number;
         }
@@ -74,7 +74,7 @@ protected:
         std::map<int32_t, std::vector<int32_t>> children;
         std::set<int32_t> seen{start};
         std::function<void(int32_t)> grow = [&](int32_t room) {
-            for (const LevelMap::Door& door : scene->rooms.at(room)->doors) {
+            for (const LevelMap::Door& door : scene->rooms.at(room)->map.doors) {
                 if (door.target == 0 || door.enterCondition == LevelMap::DoorDisabled)
                     continue;
                 if (seen.insert(door.target).second) {
@@ -133,19 +133,19 @@ protected:
         const LevelMap::Room& room = *scene->currentRoom;
         Vec2 sum{0.0f, 0.0f};
         int count = 0;
-        for (int32_t r = 0; r < room.height; ++r)
-            for (int32_t c = 0; c < room.width; ++c)
-                if (room.IsWalkable(room.CellCentre(c, r))) {
-                    sum = sum + room.CellCentre(c, r);
+        for (int32_t r = 0; r < room.map.height; ++r)
+            for (int32_t c = 0; c < room.map.width; ++c)
+                if (room.pathing.IsWalkable(room.pathing.CellCentre(c, r))) {
+                    sum = sum + room.pathing.CellCentre(c, r);
                     ++count;
                 }
         const Vec2 mean = count ? sum * (1.0f / static_cast<float>(count)) : Blade().GetPosition();
         Vec2 best = Blade().GetPosition();
-        for (int32_t r = 0; r < room.height; ++r)
-            for (int32_t c = 0; c < room.width; ++c)
-                if (room.IsWalkable(room.CellCentre(c, r)) &&
-                    LengthSq(room.CellCentre(c, r) - mean) < LengthSq(best - mean))
-                    best = room.CellCentre(c, r);
+        for (int32_t r = 0; r < room.map.height; ++r)
+            for (int32_t c = 0; c < room.map.width; ++c)
+                if (room.pathing.IsWalkable(room.pathing.CellCentre(c, r)) &&
+                    LengthSq(room.pathing.CellCentre(c, r) - mean) < LengthSq(best - mean))
+                    best = room.pathing.CellCentre(c, r);
         return best;
     }
     // Walks across every trigger line of the room of the given kind until
@@ -153,14 +153,14 @@ protected:
     void CrossLines(int32_t kind) {
         for (int pass = 0; pass < 8; ++pass) {
             const LevelMap::TriggerLine* line = nullptr;
-            for (const auto& t : scene->currentRoom->triggers)
+            for (const auto& t : scene->currentRoom->contents.triggers)
                 if (t->triggerKind == kind && !line)
                     line = t.get();
             if (!line)
                 return;
             const Vec2 on = StandingPointOn(*line);
             const auto spent = [&] {
-                for (const auto& t : scene->currentRoom->triggers)
+                for (const auto& t : scene->currentRoom->contents.triggers)
                     if (t.get() == line)
                         return false;
                 return true;

@@ -28,18 +28,18 @@ protected:
                 exitRoom = number;
         ASSERT_NE(exitRoom, 0) << "the level has an exit";
         // The rooms on the way, found through the doors.
-        std::map<int32_t, int32_t> cameFrom{{scene.currentRoom->id, 0}};
-        std::deque<int32_t> open{scene.currentRoom->id};
+        std::map<int32_t, int32_t> cameFrom{{scene.currentRoom->map.id, 0}};
+        std::deque<int32_t> open{scene.currentRoom->map.id};
         while (!open.empty()) {
             const int32_t here = open.front();
             open.pop_front();
-            for (const LevelMap::Door& door : scene.rooms.at(here)->doors)
+            for (const LevelMap::Door& door : scene.rooms.at(here)->map.doors)
                 if (door.target != 0 && cameFrom.emplace(door.target, here).second)
                     open.push_back(door.target);
         }
         ASSERT_TRUE(cameFrom.count(exitRoom));
         std::vector<int32_t> way;
-        for (int32_t room = exitRoom; room != scene.currentRoom->id; room = cameFrom.at(room))
+        for (int32_t room = exitRoom; room != scene.currentRoom->map.id; room = cameFrom.at(room))
             way.insert(way.begin(), room);
         for (int32_t next : way) {
             LevelMap::Room* to = scene.rooms.at(next).get();
@@ -59,7 +59,7 @@ TEST_F(CampaignSaveTest, QuittingMidCampaignContinuesAtTheLevelReached) {
     Start([] { return new LevelScene(); });
     LevelScene* third = Current<LevelScene>();
     ASSERT_NE(third, nullptr) << game.lastError;
-    EXPECT_EQ(third->currentRoom->id, game.levels.firstRooms[2]);
+    EXPECT_EQ(third->currentRoom->map.id, game.levels.firstRooms[2]);
     Seconds(0.6f); // the fade-in
 
     WalkToTheExit(*third);
@@ -73,7 +73,7 @@ TEST_F(CampaignSaveTest, QuittingMidCampaignContinuesAtTheLevelReached) {
         0)
         << "the exit door leads to the next level";
     LevelScene* fourth = Current<LevelScene>();
-    EXPECT_EQ(fourth->currentRoom->id, game.levels.firstRooms[3]);
+    EXPECT_EQ(fourth->currentRoom->map.id, game.levels.firstRooms[3]);
     EXPECT_EQ(game.levels.currentLevel, 3);
     // The level and, beside it, the third level's time, its first best.
     const std::string saved = dir.Read("save.xml");
@@ -98,7 +98,7 @@ TEST_F(CampaignSaveTest, QuittingMidCampaignContinuesAtTheLevelReached) {
     Tap(QN_VK_RETURN);
     ASSERT_GE(FramesUntil([] { return Current<LevelScene>() && !Current<MainMenu>(); }, 60), 0);
     LevelScene* resumed = Current<LevelScene>();
-    EXPECT_EQ(resumed->currentRoom->id, game.levels.firstRooms[3]);
+    EXPECT_EQ(resumed->currentRoom->map.id, game.levels.firstRooms[3]);
     EXPECT_EQ(resumed->player->roomId, game.levels.firstRooms[3]);
     EXPECT_EQ(LevelCatalogue::Story().CurrentMusic(), game.levels.music[3]);
     EXPECT_EQ(resumed->music.sound, Audio::GetSound(game.levels.music[3], true).sound);
@@ -121,11 +121,11 @@ TEST_F(CampaignSaveTest, EveryStoryLevelStartsInTheRealLoop) {
         Start([] { return new LevelScene(); });
         LevelScene* scene = Current<LevelScene>();
         ASSERT_NE(scene, nullptr) << game.lastError;
-        EXPECT_EQ(scene->currentRoom->id, game.levels.firstRooms[k]);
+        EXPECT_EQ(scene->currentRoom->map.id, game.levels.firstRooms[k]);
         EXPECT_GE(scene->rooms.size(), 3u);
         for (const auto& [number, room] : scene->rooms) {
-            EXPECT_FALSE(room->torches.empty()) << "room " << number << " is lit";
-            EXPECT_FALSE(room->doors.empty()) << "room " << number;
+            EXPECT_FALSE(room->contents.torches.empty()) << "room " << number << " is lit";
+            EXPECT_FALSE(room->map.doors.empty()) << "room " << number;
         }
         ASSERT_NE(scene->player, nullptr);
         EXPECT_EQ(scene->music.sound, Audio::GetSound(game.levels.music[k], true).sound);

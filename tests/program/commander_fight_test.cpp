@@ -64,7 +64,7 @@ TEST_F(CommanderFightTest, TheDuelTheFallTheLastWordsTheEndAndTheCredits) {
     ASSERT_NE(boss, nullptr);
     EXPECT_TRUE(scene->dialogues->IsLoaded(std::to_string(boss->dialog))) << "his last words";
     Gate* gate = nullptr;
-    for (Entity* e : scene->currentRoom->entities) {
+    for (Entity* e : scene->currentRoom->contents.entities) {
         if (auto* g2 = dynamic_cast<Gate*>(e))
             gate = g2;
     }

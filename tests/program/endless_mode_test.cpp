@@ -67,7 +67,7 @@ protected:
             StandInDoor(target);
             if (target == 0)
                 break;
-            ASSERT_GE(FramesUntil([&] { return Level()->currentRoom->id == next; }, 240), 0)
+            ASSERT_GE(FramesUntil([&] { return Level()->currentRoom->map.id == next; }, 240), 0)
                 << "stuck before room " << next;
             Seconds(0.5f);
             if (pictures && (next == 102 || next == 104)) {
@@ -92,7 +92,7 @@ TEST_F(EndlessModeTest, ALevelIsCrossedRoomByRoomAndTheNextOneIsOneDeeper) {
     for (int room = 100; room <= 104; ++room)
         EXPECT_TRUE(dir.Exists("assets/rooms/" + std::to_string(room) + ".tmx")) << room;
     EXPECT_FALSE(dir.Exists("save.xml")) << "the endless mode never touches the save";
-    ASSERT_EQ(Level()->currentRoom->id, 100);
+    ASSERT_EQ(Level()->currentRoom->map.id, 100);
     EXPECT_EQ(Level()->rooms.size(), 5u) << "every generated room is reachable";
     EXPECT_EQ(HudDepth(), "Depth 0");
     Seconds(0.6f);
@@ -109,7 +109,7 @@ TEST_F(EndlessModeTest, ALevelIsCrossedRoomByRoomAndTheNextOneIsOneDeeper) {
         << "the exit led to a new level";
     EXPECT_EQ(EndlessRun::Current().depth, 1);
     EXPECT_EQ(HudDepth(), "Depth 1");
-    EXPECT_EQ(Level()->currentRoom->id, 100);
+    EXPECT_EQ(Level()->currentRoom->map.id, 100);
     EXPECT_EQ(ReadBestDepth("endless.xml"), 1) << "the record is kept";
     EXPECT_FALSE(dir.Exists("save.xml"));
 }

@@ -69,7 +69,7 @@ TEST_F(EnemiesFightTest, BladeFightsThroughTheHallAndTheGateOpensWhenTheSoldiers
     ASSERT_EQ(soldiers.size(), 3u);
     ASSERT_EQ(InRoom<Gate>().size(), 1u);
     Gate* gate = InRoom<Gate>()[0];
-    EXPECT_TRUE(scene->currentRoom->HasLivingEnemy());
+    EXPECT_TRUE(scene->currentRoom->contents.HasLivingEnemy());
     for (const BasicEnemy* s : soldiers)
         EXPECT_TRUE(s->attackDisabled) << "the gunners lie in wait";
     const Vec2 in = Blade().GetPosition();
@@ -191,7 +191,7 @@ TEST_F(EnemiesFightTest, BladeFightsThroughTheHallAndTheGateOpensWhenTheSoldiers
         FAIL() << "a soldier at " << standing->GetPosition().x << ", " << standing->GetPosition().y
                << " still stands";
     }
-    EXPECT_FALSE(scene->currentRoom->HasLivingEnemy());
+    EXPECT_FALSE(scene->currentRoom->contents.HasLivingEnemy());
     EXPECT_EQ(first->GetPosition(), corpse) << "corpses stay where they fell";
 
     // The gate opens, and Blade walks through it into the armoury.

@@ -81,7 +81,7 @@ protected:
         return over;
     }
     template <class T> T* FindNear(Vec2 at, float reach = 20.0f) {
-        for (Entity* e : scene->currentRoom->entities) {
+        for (Entity* e : scene->currentRoom->contents.entities) {
             auto* found = dynamic_cast<T*>(e);
             if (found && Length(found->GetPosition() - at) < reach)
                 return found;
@@ -90,7 +90,7 @@ protected:
     }
     int Living(EntityKind kind) const {
         int n = 0;
-        for (const Entity* e : scene->currentRoom->entities)
+        for (const Entity* e : scene->currentRoom->contents.entities)
             n += e->kind == kind && !e->IsDead();
         return n;
     }
@@ -201,9 +201,9 @@ TEST_F(InhabitantsRunTest, BladePlaysThroughTheGatehouseAndTheHall) {
     ASSERT_TRUE(RunUntil([&] { return scene->nextRoom != nullptr; }, 600));
     QNInputInjectKey(QN_VK_D, false);
     ASSERT_TRUE(RunUntil([&] { return scene->nextRoom == nullptr; }, 240));
-    ASSERT_EQ(scene->currentRoom->id, 2);
+    ASSERT_EQ(scene->currentRoom->map.id, 2);
     const int gunners = Living(KindEnemy);
-    for (const Entity* e : scene->currentRoom->entities) {
+    for (const Entity* e : scene->currentRoom->contents.entities) {
         if (e->kind == KindEnemy) {
             EXPECT_TRUE(e->attackDisabled) << "the gunners lie in wait";
         }
@@ -216,7 +216,7 @@ TEST_F(InhabitantsRunTest, BladePlaysThroughTheGatehouseAndTheHall) {
     EXPECT_EQ(chats.current, chats.chats.at("2").get());
     ASSERT_TRUE(WalkStraightTo({260.0f, in.y}));
     int awake = 0;
-    for (const Entity* e : scene->currentRoom->entities)
+    for (const Entity* e : scene->currentRoom->contents.entities)
         awake += e->kind == KindEnemy && !e->attackDisabled;
     EXPECT_EQ(awake, 1);
     ASSERT_TRUE(TalkThrough());
@@ -226,7 +226,7 @@ TEST_F(InhabitantsRunTest, BladePlaysThroughTheGatehouseAndTheHall) {
     EXPECT_EQ(gunners, 3);
     for (int attempt = 0; attempt < 30 && Living(KindEnemy) > 0 && !blade->IsDead(); ++attempt) {
         const Entity* target = nullptr;
-        for (const Entity* e : scene->currentRoom->entities) {
+        for (const Entity* e : scene->currentRoom->contents.entities) {
             if (e->kind == KindEnemy && !e->IsDead() &&
                 (!target || LengthSq(e->GetPosition() - blade->GetPosition()) <
                                 LengthSq(target->GetPosition() - blade->GetPosition())))

@@ -15,7 +15,7 @@ TEST_F(LevelWalkTest, BladeWalksThroughADoorIntoTheHallAndBack) {
     ASSERT_EQ(RoomOf(), 1);
     ASSERT_NE(scene->player, nullptr);
     EXPECT_EQ(scene->rooms.size(), 3u) << "every room the doors reach is loaded";
-    EXPECT_EQ(scene->currentRoom->torches.size(), 5u);
+    EXPECT_EQ(scene->currentRoom->contents.torches.size(), 5u);
 
     // Let the fade-in finish and the camera settle on Blade.
     QNInputInjectCursor(900, 260);
@@ -30,7 +30,7 @@ TEST_F(LevelWalkTest, BladeWalksThroughADoorIntoTheHallAndBack) {
     ASSERT_TRUE(RunUntil([&] { return scene->nextRoom != nullptr; }, 600))
         << "Blade reached the east door";
     EXPECT_TRUE(scene->player->frozen);
-    EXPECT_EQ(scene->nextRoom->id, 2);
+    EXPECT_EQ(scene->nextRoom->map.id, 2);
     QNInputInjectKey(QN_VK_D, false);
     ASSERT_TRUE(RunUntil([&] { return scene->revealRadius >= 0.5f; }, 120));
     Capture("level_reveal.png");
@@ -38,7 +38,7 @@ TEST_F(LevelWalkTest, BladeWalksThroughADoorIntoTheHallAndBack) {
     EXPECT_EQ(RoomOf(), 2);
     EXPECT_FALSE(scene->player->frozen);
     EXPECT_EQ(scene->player->roomId, 2);
-    EXPECT_EQ(scene->rooms.at(1)->player, nullptr);
+    EXPECT_EQ(scene->rooms.at(1)->contents.player, nullptr);
     // Blade stands on the far end of the west door's entry line.
     const LevelMap::Door* west = scene->currentRoom->DoorTo(1);
     ASSERT_NE(west, nullptr);

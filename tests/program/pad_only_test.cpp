@@ -116,7 +116,7 @@ protected:
         Frames(1);
     }
     WindowNPC* Scout() const {
-        for (Entity* e : level->currentRoom->entities)
+        for (Entity* e : level->currentRoom->contents.entities)
             if (auto* npc = dynamic_cast<WindowNPC*>(e); npc && npc->windowType == "Controls")
                 return npc;
         return nullptr;

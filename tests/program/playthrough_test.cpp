@@ -233,13 +233,13 @@ TEST_P(PlaythroughTest, BladePlaysTheLevelFromItsStartToItsExit) {
             },
             480)); // the level's summary shows first
         EXPECT_EQ(g.levels.currentLevel, level + 1);
-        EXPECT_EQ(dynamic_cast<LevelScene*>(g.currentScene)->currentRoom->id,
+        EXPECT_EQ(dynamic_cast<LevelScene*>(g.currentScene)->currentRoom->map.id,
                   g.levels.firstRooms[static_cast<size_t>(level) + 1]);
         return;
     }
     // The stair's line rolls the credits.
     const LevelMap::TriggerLine* credits = nullptr;
-    for (const auto& t : scene->currentRoom->triggers)
+    for (const auto& t : scene->currentRoom->contents.triggers)
         if (t->triggerKind == LevelMap::TriggerCredits)
             credits = t.get();
     ASSERT_NE(credits, nullptr);

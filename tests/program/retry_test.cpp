@@ -98,7 +98,8 @@ TEST_F(RetryTest, BladeComesBackAtTheDoorWithWhatHeHadAndTheRoomAfresh) {
     EXPECT_EQ(RoomOf(), 2);
     ExpectAt(hallDoor);
     ExpectCarrying(0.8f, 0.5f);
-    EXPECT_FLOAT_EQ(scene->currentRoom->camera.GetPosition().x, hallDoor.x) << "the view is on him";
+    EXPECT_FLOAT_EQ(scene->currentRoom->contents.camera.GetPosition().x, hallDoor.x)
+        << "the view is on him";
     EXPECT_EQ(Living(), 3) << "the hall as before he came in";
     // The picture once the room has faded back in (docs/retry keeps a copy).
     Frames(40);
@@ -164,7 +165,7 @@ TEST_F(RetryTest, RoomsHeClearedStayClearedWhenHeDiesInTheNext) {
     SetCarried(0.9f, 0.9f);
     ASSERT_NO_FATAL_FAILURE(DieAndTryAgain());
     EXPECT_EQ(RoomOf(), 2);
-    EXPECT_FALSE(scene->currentRoom->HasLivingEnemy());
+    EXPECT_FALSE(scene->currentRoom->contents.HasLivingEnemy());
     ExpectCarrying(1.0f, 1.0f); // what he had when he came in
     SetCarried(0.7f, 0.4f);
     ASSERT_NO_FATAL_FAILURE(TakeDoor(3));
@@ -183,9 +184,9 @@ TEST_F(RetryTest, RoomsHeClearedStayClearedWhenHeDiesInTheNext) {
         EXPECT_FLOAT_EQ(e->health, 1.0f) << "the armoury's enemies as they were";
 
     const LevelMap::Room& hall = *scene->FindRoom(2);
-    EXPECT_FALSE(hall.HasLivingEnemy()) << "the hall stays clear";
+    EXPECT_FALSE(hall.contents.HasLivingEnemy()) << "the hall stays clear";
     int gates = 0;
-    for (Entity* e : hall.entities) {
+    for (Entity* e : hall.contents.entities) {
         if (const auto* gate = dynamic_cast<const Gate*>(e)) {
             EXPECT_TRUE(gate->IsOpening()) << "its gate stays open";
             ++gates;

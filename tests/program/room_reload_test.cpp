@@ -70,7 +70,7 @@ TEST_F(RoomReloadTest, ASavedRoomComesBackWithBladeAndABrokenSaveIsRefused) {
     ASSERT_TRUE(RunUntil([&] { return scene->currentRoom != before; }, 60)) << "never read again";
     EXPECT_EQ(&Blade(), blade) << "Blade is kept";
     EXPECT_FLOAT_EQ(Blade().health, 0.6f);
-    EXPECT_EQ(scene->currentRoom->player, blade);
+    EXPECT_EQ(scene->currentRoom->contents.player, blade);
     EXPECT_NEAR(Blade().GetPosition().x, entered.x, 2.0f) << "back at the door he came in by";
     EXPECT_EQ(InRoom<Enemy>().size(), 2u);
     EXPECT_TRUE(Noticed("Room 2 read again"));

@@ -96,7 +96,7 @@ protected:
             }
             return;
         }
-        const std::vector<LevelMap::Door>& doors = scene->currentRoom->doors;
+        const std::vector<LevelMap::Door>& doors = scene->currentRoom->map.doors;
         if (doors.empty())
             return;
         const LevelMap::Door& door = doors[doorWanted % doors.size()];

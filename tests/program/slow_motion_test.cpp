@@ -54,9 +54,9 @@ protected:
         float side = 20.0f;
         if (!scene->IsWalkable(RoomOf(), at + Vec2{side, 0.0f}))
             side = -side;
-        return Projectile::Launch(scene->currentRoom->entities, RoomOf(), at + Vec2{side, 0.0f},
-                                  {side > 0.0f ? -1.0f : 1.0f, 0.0f}, ProjectileBullet, 300.0f,
-                                  -0.1f);
+        return Projectile::Launch(scene->currentRoom->contents.entities, RoomOf(),
+                                  at + Vec2{side, 0.0f}, {side > 0.0f ? -1.0f : 1.0f, 0.0f},
+                                  ProjectileBullet, 300.0f, -0.1f);
     }
     // Frames of real time until time runs at its normal pace (limit: 5 s).
     double SecondsUntilNormalTime() {

@@ -370,7 +370,7 @@ protected:
     float BladeHeightInRenderPixels() {
         LevelScene& level = *Current<LevelScene>();
         const Picture with = DrawAgain("view_with");
-        EntityList& entities = level.currentRoom->entities;
+        EntityList& entities = level.currentRoom->contents.entities;
         const auto at = std::find(entities.begin(), entities.end(), level.player);
         EXPECT_NE(at, entities.end());
         if (at == entities.end())
@@ -382,7 +382,7 @@ protected:
 
         const Session& rt = Session::Get();
         const Vec2 middle = rt.ScreenToWindow(level.player->GetPosition() -
-                                              level.currentRoom->camera.GetPosition());
+                                              level.currentRoom->contents.camera.GetPosition());
         const float scale = PictureScale();
         // 60 render pixels round him hold all of him and little else.
         const int reach = static_cast<int>(60.0f * scale);
@@ -431,7 +431,7 @@ TEST_F(ViewTest, EveryWindowSeesTheWorldAtOneZoom) {
         LevelScene* level = Current<LevelScene>();
         ASSERT_NE(level, nullptr) << Game::Instance().lastError;
         Wait(0.6f);
-        const Camera& camera = level->currentRoom->camera;
+        const Camera& camera = level->currentRoom->contents.camera;
         const float wide = 360.0f * static_cast<float>(at.width) / static_cast<float>(at.height);
         EXPECT_EQ(camera.halfExtent.y, 180.0f);
         EXPECT_NEAR(camera.halfExtent.x, wide / 2.0f, 1.0f);
@@ -461,7 +461,7 @@ TEST_F(ViewTest, ALitRoomLooksTheSameWithItsLightsDrawnTogether) {
     ASSERT_NE(room, nullptr);
     level->currentRoom->MovePlayerTo(*room);
     level->currentRoom = room;
-    ASSERT_GE(room->torches.size(), 7u);
+    ASSERT_GE(room->contents.torches.size(), 7u);
     Wait(3.0f);
     // The same frame each time: drawn again, nothing updated.
     PostProcessor& pp = *level->postProcessor;

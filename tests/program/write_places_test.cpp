@@ -99,7 +99,7 @@ TEST_F(WritePlacesTest, AnUnwritableGameFolderKeepsEverythingInTheDataDirectory)
     Click("Endless run");
     ASSERT_GE(FramesUntil([this] { return Current<LevelScene>() != nullptr; }, 120), 0)
         << Game::Instance().lastError;
-    EXPECT_EQ(Current<LevelScene>()->currentRoom->id, 100);
+    EXPECT_EQ(Current<LevelScene>()->currentRoom->map.id, 100);
     for (int room = 100; room <= 104; ++room)
         EXPECT_TRUE(fs::exists(Here("data/quorvane/rooms/" + std::to_string(room) + ".tmx")))
             << room;

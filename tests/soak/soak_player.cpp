@@ -317,7 +317,8 @@ protected:
                 Frames(2);
                 ASSERT_NO_FATAL_FAILURE(StandInDoor(*Level(), target));
                 if (target != 0) {
-                    ASSERT_GE(FramesUntil([&] { return Level()->currentRoom->id == next; }, 300), 0)
+                    ASSERT_GE(
+                        FramesUntil([&] { return Level()->currentRoom->map.id == next; }, 300), 0)
                         << "stuck before endless room " << next;
                     Seconds(0.3f);
                 }
