@@ -34,8 +34,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The level as the room's entities see it: this one room.
 class FightLevel : public LevelServices {
 public:
-    explicit FightLevel(LevelMap::Room& r) : room(r) { LevelServices::current = this; }
-    ~FightLevel() override { LevelServices::current = nullptr; }
+    explicit FightLevel(LevelMap::Room& r) : room(r) {}
     EntityList* RoomEntities(int32_t) override { return &room.contents.entities; }
     Vec2 CursorInRoom(int32_t) const override { return room.contents.camera.GetPosition(); }
     LevelMap::WallHit Raycast(int32_t, Vec2 a, Vec2 b) const override {
@@ -178,7 +177,7 @@ static void BM_RoomFrameWithFiftyEnemies(benchmark::State& state) {
     // Let the fight get going: soldiers on their paths, clouds of gas.
     for (int i = 0; i < 300; ++i) {
         fight.Prepare();
-        fight.room.Update(kFrame);
+        fight.room.Update(kFrame, &fight.level);
     }
     size_t projectiles = 0, particles = 0, chasing = 0, frames = 0;
     const size_t searchesBefore = fight.level.searches;
@@ -186,7 +185,7 @@ static void BM_RoomFrameWithFiftyEnemies(benchmark::State& state) {
         state.PauseTiming();
         fight.Prepare();
         state.ResumeTiming();
-        fight.room.Update(kFrame);
+        fight.room.Update(kFrame, &fight.level);
         state.PauseTiming();
         projectiles += fight.Count(KindProjectile);
         particles += fight.Particles();

@@ -3,8 +3,7 @@
 
 #include "core/Assists.h"
 #include "core/Notices.h"
-#include "entities/LevelServices.h"
-#include "entities/Player.h"
+#include "entities/Entity.h"
 
 #include <cmath>
 
@@ -20,11 +19,8 @@ std::string CaptionText(const std::string& what, Vec2 from, Vec2 listener) {
     return "[" + what + (dx < 0.0f ? ", left]" : ", right]");
 }
 
-void CaptionSound(const std::string& what, Vec2 from) {
-    if (!CurrentChoices().comfort.captions || !LevelServices::current)
+void CaptionSound(const std::string& what, Vec2 from, const Entity* listener) {
+    if (!CurrentChoices().comfort.captions || !listener)
         return;
-    const Player* blade = LevelServices::current->LevelPlayer();
-    if (!blade)
-        return;
-    PostNotice(CaptionText(what, from, blade->GetPosition()), kCaptionSeconds);
+    PostNotice(CaptionText(what, from, listener->GetPosition()), kCaptionSeconds);
 }

@@ -6,14 +6,16 @@
 
 #include "core/Vec2.h"
 
+class Entity;
+
 #include <string>
 
 // "[Gunshot, left]": `what` with the side of `from` seen from `listener`
 // (no side when it is nearly straight above or below him).
 std::string CaptionText(const std::string& what, Vec2 from, Vec2 listener);
 // Shows the caption of a sound from `from` for a moment, when captions are
-// on and a level with Blade in it is running.
-void CaptionSound(const std::string& what, Vec2 from);
+// on and Blade (`listener`, null while there is none) is there to hear it.
+void CaptionSound(const std::string& what, Vec2 from, const Entity* listener);
 
 // How long a caption stays, seconds; the same caption again starts over.
 constexpr float kCaptionSeconds = 2.0f;

@@ -67,8 +67,8 @@ bool Commander::IsDead() const {
 // The frame
 // ---------------------------------------------------------------------------
 bool Commander::Update(float dt, GameObject* parent, EntityList* list) {
-    if (target == nullptr && LevelServices::current)
-        target = LevelServices::current->LevelPlayer();
+    if (target == nullptr && players)
+        target = players->LevelPlayer();
     EntityList none;
     EntityList& members = list ? *list : none;
     if (health > 0.0f)
@@ -167,22 +167,21 @@ void Commander::SlashStep() {
 
 void Commander::RunStep(float dt) {
     runTimer += dt;
-    LevelServices* level = LevelServices::current;
-    if (runTimer < runDelay || level == nullptr || target == nullptr) {
+    if (runTimer < runDelay || floor == nullptr || target == nullptr) {
         Loop(CommanderAnimIdle); // he gathers himself before he runs
         return;
     }
     const Vec2 at = GetPosition();
     const Vec2 targetAt = target->GetPosition();
     const HeavyEnemy::Flank flank =
-        HeavyEnemy::FlankOf(*level, roomId, at, targetAt, std::fabs(target->GetScale().x));
+        HeavyEnemy::FlankOf(*floor, roomId, at, targetAt, std::fabs(target->GetScale().x));
     if (!flank.rightOpen && !flank.leftOpen && LengthSq(targetAt - at) <= slashRangeSq) {
         Loop(CommanderAnimIdle); // in reach with nowhere beside Blade: he stays
         return;
     }
     const bool arrived =
-        FollowRoomPath(*this, path, requestedGoal, requested, targetAt + Vec2{flank.offset, 0.0f},
-                       moveSpeed, repathDistance, dt);
+        FollowRoomPath(*this, paths, path, requestedGoal, requested,
+                       targetAt + Vec2{flank.offset, 0.0f}, moveSpeed, repathDistance, dt);
     // At the goal (or with no way to it) he stands his ground.
     Loop(arrived ? CommanderAnimIdle : CommanderAnimRun);
 }
@@ -190,7 +189,7 @@ void Commander::RunStep(float dt) {
 void Commander::TeleportStep(float dt, const EntityList& list) {
     runTimer = 0.0f;
     if (!teleportPending) {
-        if (LevelServices::current == nullptr)
+        if (floor == nullptr)
             return;
         if (!ChooseTeleportTarget(list)) {
             state = CommanderIdle; // nowhere to go: he stands and fights on
@@ -206,7 +205,7 @@ void Commander::TeleportStep(float dt, const EntityList& list) {
     // One sound for the whole flight, not one per frame.
     if (!teleportSound.IsPlaying()) {
         teleportSound.Play();
-        CaptionSound("Commander teleports", GetPosition());
+        CaptionSound("Commander teleports", GetPosition(), target);
     }
     SetBodyColliderEnabled(false);
     // A share of the way each frame; never more than all of it, so a long
@@ -237,12 +236,11 @@ bool Commander::ChooseTeleportTarget(const EntityList& list) {
 }
 
 bool Commander::SpotIsFree(const Vec2& spot, const EntityList& list) const {
-    const LevelServices* level = LevelServices::current;
-    if (level == nullptr)
+    if (floor == nullptr)
         return false;
     Circle2D probe(bodyRadius);
     probe.UpdateTransform(spot, 0.0f, sprite->scale);
-    if (!level->IsWalkable(roomId, spot) || level->ResolveWalls(roomId, probe).hit)
+    if (!floor->IsWalkable(roomId, spot) || floor->ResolveWalls(roomId, probe).hit)
         return false;
     for (const Entity* e : list) {
         const Collider2D* c = e->GetCollider();
@@ -264,9 +262,8 @@ void Commander::Fallen() {
     if (secondPhase || dialog == 0)
         return;
     // His last words wait for any other conversation to end.
-    LevelServices* level = LevelServices::current;
-    if (level && !level->DialogueRunning()) {
-        level->StartDialogue(dialog);
+    if (story && !story->DialogueRunning()) {
+        story->StartDialogue(dialog);
         secondPhase = true;
     }
 }
@@ -274,8 +271,8 @@ void Commander::Fallen() {
 void Commander::ChangeHealth(const float& delta, Entity* /*source*/) {
     if (!(delta < 0.0f) || IsDead())
         return;
-    if (target == nullptr && LevelServices::current)
-        target = LevelServices::current->LevelPlayer();
+    if (target == nullptr && players)
+        target = players->LevelPlayer();
     blinkCount = 3;
     const float before = health;
     health = std::clamp(health + damageFactor * delta, 0.0f, 1.0f);
@@ -328,6 +325,13 @@ void Commander::Draw(int pass) {
 
 void Commander::DrawOverlay() {
     healthBar.DrawIfShown();
+}
+
+void Commander::EnterLevel(LevelServices* level) {
+    floor = level;
+    paths = level;
+    players = level;
+    story = level;
 }
 
 void Commander::OnRoomExit() {

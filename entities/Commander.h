@@ -28,6 +28,10 @@
 
 class LightedAnimation2D;
 class ParticleSystem;
+class LevelFloor;
+class LevelPaths;
+class LevelPlayerSource;
+class LevelStory;
 class Player;
 
 enum CommanderState : int32_t {
@@ -93,6 +97,8 @@ public:
     void DrawOverlay() override;
     // Hides the bar and stops the particles.
     void OnRoomExit() override;
+    // Keeps the level's floor, paths, player and story.
+    void EnterLevel(LevelServices* level) override;
 
     // Whether his body could stand at `spot` in his room: no wall under it
     // and no other switched-on collider of `list` touching it.
@@ -123,6 +129,12 @@ public:
     std::deque<Vec2> path;                             // waypoints, world units
 
 private:
+    // What he asks of the level he plays in; null while none runs.
+    const LevelFloor* floor = nullptr;
+    LevelPaths* paths = nullptr;
+    LevelPlayerSource* players = nullptr;
+    LevelStory* story = nullptr;
+
     void Standing(float dt, EntityList& list);
     void SlashStep();
     void RunStep(float dt);

@@ -18,10 +18,9 @@ DialogNPC::DialogNPC(int32_t room, Vec2 position, Vec2 size, LightedAnimation2D*
 }
 
 void DialogNPC::Interact(Player& /*player*/) {
-    LevelServices* level = LevelServices::current;
-    if (!level || level->DialogueRunning() || !(Session::Get().timeScale > 0.95f))
+    if (!story || story->DialogueRunning() || !(Session::Get().timeScale > 0.95f))
         return;
-    level->StartDialogue(dialog);
+    story->StartDialogue(dialog);
     if (IsAutomatic())
         TalkOnlyWhenAsked();
 }

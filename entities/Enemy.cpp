@@ -49,8 +49,8 @@ LightedAnimation2D* Enemy::Body() const {
 // The frame
 // ---------------------------------------------------------------------------
 bool Enemy::Update(float dt, GameObject* parent, EntityList* list) {
-    if (target == nullptr && LevelServices::current)
-        target = LevelServices::current->LevelPlayer();
+    if (target == nullptr && players)
+        target = players->LevelPlayer();
     EntityList none;
     EntityList& members = list ? *list : none;
     if (!IsDead()) {
@@ -125,10 +125,9 @@ Vec2 Enemy::Muzzle(float height) const {
 }
 
 bool Enemy::ClearShot(const Vec2& targetPosition, float angle) const {
-    const LevelServices* level = LevelServices::current;
-    if (level == nullptr)
+    if (floor == nullptr)
         return true; // no walls known
-    return !level->Raycast(roomId, Muzzle(AimAt(angle).height), targetPosition).hit;
+    return !floor->Raycast(roomId, Muzzle(AimAt(angle).height), targetPosition).hit;
 }
 
 void Enemy::Decide(const Vec2& delta, const Vec2& targetPosition) {
@@ -152,15 +151,14 @@ void Enemy::Decide(const Vec2& delta, const Vec2& targetPosition) {
 // Walking
 // ---------------------------------------------------------------------------
 bool Enemy::Chase(const Vec2& targetPosition, float dt) {
-    const LevelServices* level = LevelServices::current;
-    if (level == nullptr)
+    if (floor == nullptr)
         return false;
     // Beside the target, on the side its scale points to if there is floor.
     const float w = target ? target->GetScale().x : 0.0f;
     Vec2 goal = targetPosition;
-    if (level->IsWalkable(roomId, {targetPosition.x + w, targetPosition.y}))
+    if (floor->IsWalkable(roomId, {targetPosition.x + w, targetPosition.y}))
         goal.x = targetPosition.x + w / 2.0f;
-    else if (level->IsWalkable(roomId, {targetPosition.x - w, targetPosition.y}))
+    else if (floor->IsWalkable(roomId, {targetPosition.x - w, targetPosition.y}))
         goal.x = targetPosition.x - w / 2.0f;
     FollowPath(goal, dt);
     Loop(poses.run);
@@ -168,20 +166,20 @@ bool Enemy::Chase(const Vec2& targetPosition, float dt) {
 }
 
 bool Enemy::FollowPath(const Vec2& goal, float dt) {
-    return FollowRoomPath(*this, path, requestedGoal, requested, goal, moveSpeed, repathDistance,
-                          dt);
+    return FollowRoomPath(*this, paths, path, requestedGoal, requested, goal, moveSpeed,
+                          repathDistance, dt);
 }
 
-bool FollowRoomPath(Entity& mover, std::deque<Vec2>& path, Vec2& requestedGoal, bool& requested,
-                    const Vec2& goal, float speed, float repathDistance, float dt) {
-    LevelServices* level = LevelServices::current;
+bool FollowRoomPath(Entity& mover, LevelPaths* paths, std::deque<Vec2>& path, Vec2& requestedGoal,
+                    bool& requested, const Vec2& goal, float speed, float repathDistance,
+                    float dt) {
     const float repathSq = repathDistance * repathDistance;
     // A goal that stayed put needs no new search: the path is still good,
     // or already walked, or there was none to be had.
     const bool goalMoved = !requested || LengthSq(goal - requestedGoal) > repathSq;
     const bool pathStale = !path.empty() && LengthSq(path.back() - goal) > repathSq;
-    if (level && (goalMoved || pathStale)) {
-        level->FindPath(mover.roomId, path, mover.GetCollider(), mover.GetPosition(), goal);
+    if (paths && (goalMoved || pathStale)) {
+        paths->FindPath(mover.roomId, path, mover.GetCollider(), mover.GetPosition(), goal);
         requestedGoal = goal;
         requested = true;
     }
@@ -209,9 +207,9 @@ void Enemy::Shoot(const Vec2& direction, int32_t projectileKind, const float& mu
     Projectile::Launch(list, roomId, Muzzle(muzzleHeight), direction, projectileKind, speed,
                        damage);
     if (projectileKind == ProjectileBullet)
-        CaptionSound("Gunshot", GetPosition());
+        CaptionSound("Gunshot", GetPosition(), target);
     else if (projectileKind == ProjectileGrenade)
-        CaptionSound("Grenade thrown", GetPosition());
+        CaptionSound("Grenade thrown", GetPosition(), target);
 }
 
 void Enemy::AimAndFire(const Vec2& targetPosition, EntityList& list, float dt, float interval) {
@@ -314,6 +312,12 @@ void Enemy::OnDeath(EntityList& /*list*/) {
 void Enemy::PayReward() {
     if (target && specialReward > 0.0f)
         target->ChangeSpecial(specialReward);
+}
+
+void Enemy::EnterLevel(LevelServices* level) {
+    floor = level;
+    paths = level;
+    players = level;
 }
 
 void Enemy::OnRoomExit() {

@@ -33,15 +33,19 @@
 
 class LightedAnimation2D;
 class ParticleSystem;
+class LevelFloor;
+class LevelPaths;
+class LevelPlayerSource;
 class Player;
 
-// Walks `mover` along a path of room `mover.roomId` towards `goal` at `speed`
+// Walks `mover` along a path of room `mover.roomId` found by `paths` (null
+// while no level runs: no new path is asked for) towards `goal` at `speed`
 // units per second (dt seconds). `path` holds the waypoints; `requestedGoal`
 // and `requested` remember the last search, so a new path is asked for only
 // when the goal has moved more than `repathDistance` units (or the path no
 // longer ends near it). True once the path is used up (or there is none).
-bool FollowRoomPath(Entity& mover, std::deque<Vec2>& path, Vec2& requestedGoal, bool& requested,
-                    const Vec2& goal, float speed, float repathDistance, float dt);
+bool FollowRoomPath(Entity& mover, LevelPaths* paths, std::deque<Vec2>& path, Vec2& requestedGoal,
+                    bool& requested, const Vec2& goal, float speed, float repathDistance, float dt);
 
 enum EnemyState : int32_t {
     EnemyIdle = 0,
@@ -93,6 +97,8 @@ public:
     void DrawOverlay() override;
     // Hides the bar at once.
     void OnRoomExit() override;
+    // Keeps the level's floor, paths and player.
+    void EnterLevel(LevelServices* level) override;
 
     // --- Hooks a kind fills in --------------------------------------------
     // Walks into position near the target (dt seconds). False when no level
@@ -150,6 +156,11 @@ public:
     EnemyPoses poses;
 
 protected:
+    // What the enemy asks of the level it plays in; null while none runs.
+    const LevelFloor* floor = nullptr;
+    LevelPaths* paths = nullptr;
+    LevelPlayerSource* players = nullptr;
+
     // Whether the target at delta is sensed: in range and in this room.
     bool Senses(const Vec2& delta) const;
     void FaceTarget(const Vec2& targetPosition);

@@ -16,6 +16,10 @@
 //   order paints lower entities over higher ones.
 // - Drawing calls Draw(pass) on every member for each pass, then DrawOverlay.
 // - When the player leaves a room, every member gets OnRoomExit.
+// - A room hands every member the services of the level it plays in
+//   (EnterLevel) at the start of each of its frames, and each member again
+//   just before its update, so one appended in the frame has them too. Null
+//   means no level runs: the entity falls back to the quiet defaults.
 // UpdateEntityList, RetireAll and SortEntityList below keep these rules.
 #pragma once
 
@@ -26,6 +30,7 @@
 
 class Collider2D;
 class GameObject;
+class LevelServices;
 class Sprite2D;
 class Entity;
 
@@ -79,6 +84,10 @@ public:
     virtual void DrawOverlay() {}
     // the player left this entity's room: stop effects, hide overlays.
     virtual void OnRoomExit() {}
+    // The level this entity plays in, or null while none runs; the room
+    // that holds it hands it over (see the contract above). An entity keeps
+    // only the narrow services it asks of the level; most ask nothing.
+    virtual void EnterLevel(LevelServices* /*level*/) {}
     // Leaves play for good, as the list that owns it lets it go: deleted,
     // unless a pool lent it, which takes it back. The entity must not be
     // used afterwards.
@@ -118,15 +127,18 @@ public:
     Sprite2D* sprite; // owned
 };
 
-// Runs one frame of the room list contract: Update on every member in order,
-// members answering false leave at once without a member being skipped or
-// repeated, members appended during the scan are updated too. Removed
-// members are handed to onRemoved; the list's own form below retires them,
-// this one is for holders that keep their members elsewhere (tests).
+// Runs one frame of the room list contract: every member in order is handed
+// `level` and updated, members answering false leave at once without a
+// member being skipped or repeated, members appended during the scan are
+// updated too. Removed members are handed to onRemoved; the list's own form
+// below retires them, this one is for holders that keep their members
+// elsewhere (tests).
 template <class OnRemoved>
-void UpdateEntityList(EntityList& list, float dt, GameObject* parent, OnRemoved onRemoved) {
+void UpdateEntityList(EntityList& list, float dt, GameObject* parent, LevelServices* level,
+                      OnRemoved onRemoved) {
     for (size_t i = 0; i < list.size();) {
         Entity* e = list[i];
+        e->EnterLevel(level);
         if (e->Update(dt, parent, &list)) {
             ++i;
             continue;
@@ -145,9 +157,12 @@ void UpdateEntityList(EntityList& list, float dt, GameObject* parent, OnRemoved 
     }
 }
 
-inline void UpdateEntityList(EntityList& list, float dt, GameObject* parent) {
-    UpdateEntityList(list, dt, parent, [](Entity* removed) { removed->Retire(); });
+inline void UpdateEntityList(EntityList& list, float dt, GameObject* parent, LevelServices* level) {
+    UpdateEntityList(list, dt, parent, level, [](Entity* removed) { removed->Retire(); });
 }
+
+// Hands every member the level it plays in (null: none).
+void EnterLevel(const EntityList& list, LevelServices* level);
 
 // Retires every member and empties the list (a room that goes).
 void RetireAll(EntityList& list);

@@ -16,10 +16,13 @@ Gate::Gate(int32_t room, LightedAnimation2D* visual, Vec2 position, Vec2 size)
     Animation()->playing = false;
 }
 
+void Gate::EnterLevel(LevelServices* level) {
+    rooms = level;
+}
+
 bool Gate::Update(float dt, GameObject* parent, EntityList* list) {
     StaticEntity::Update(dt, parent, list);
-    LevelServices* level = LevelServices::current;
-    EntityList* room = level ? level->RoomEntities(roomId) : nullptr;
+    EntityList* room = rooms ? rooms->RoomEntities(roomId) : nullptr;
     if (room == nullptr || HasLivingEnemy(*room))
         return true;
     LightedAnimation2D* anim = Animation();

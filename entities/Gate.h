@@ -4,6 +4,8 @@
 
 #include "entities/StaticEntity.h"
 
+class LevelRooms;
+
 class Gate : public StaticEntity {
 public:
     // As StaticEntity (collidable), resting closed on frame 0.
@@ -13,12 +15,15 @@ public:
 
     // Opens once the room holds no living enemy (corpses do not count) and
     // stops blocking when the opening has played to its end; stays closed
-    // while its room cannot be found (LevelServices::RoomEntities).
+    // while its room cannot be found among the level's rooms.
     bool Update(float dt, GameObject* parent, EntityList* list) override;
+    // Keeps the level's rooms.
+    void EnterLevel(LevelServices* level) override;
 
     // True once the opening has started; it never closes again.
     bool IsOpening() const { return opening; }
 
 private:
+    LevelRooms* rooms = nullptr; // the level's rooms; null while none runs
     bool opening = false;
 };

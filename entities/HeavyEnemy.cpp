@@ -95,7 +95,7 @@ void HeavyEnemy::Attack(const Vec2& targetPosition, EntityList& list, float /*dt
         }
         return;
     }
-    if (LevelServices::current == nullptr)
+    if (floor == nullptr)
         return;
     const float a = AngleOf(delta);
     if (ClearShot(targetPosition, a)) {
@@ -114,17 +114,16 @@ void HeavyEnemy::Attack(const Vec2& targetPosition, EntityList& list, float /*dt
 }
 
 bool HeavyEnemy::Chase(const Vec2& targetPosition, float dt) {
-    LevelServices* level = LevelServices::current;
-    if (level == nullptr) {
+    if (floor == nullptr) {
         Loop(poses.idle);
         return false;
     }
     const Vec2 at = GetPosition();
     const float w = target ? std::fabs(target->GetScale().x) : 0.0f;
     const float h = std::fabs(GetScale().y) / 2.0f;
-    const Flank flank = FlankOf(*level, roomId, at, targetPosition, w);
-    const bool verticalOpen = level->IsWalkable(roomId, targetPosition + Vec2{0.0f, h}) &&
-                              level->IsWalkable(roomId, targetPosition - Vec2{0.0f, h});
+    const Flank flank = FlankOf(*floor, roomId, at, targetPosition, w);
+    const bool verticalOpen = floor->IsWalkable(roomId, targetPosition + Vec2{0.0f, h}) &&
+                              floor->IsWalkable(roomId, targetPosition - Vec2{0.0f, h});
     if (!verticalOpen && !(flank.rightOpen && flank.leftOpen) &&
         LengthSq(targetPosition - at) <= meleeRangeSq) {
         Brace();

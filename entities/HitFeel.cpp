@@ -38,14 +38,14 @@ float RumbleOf(Blow blow) {
     }
 }
 
-void FeelBlow(int32_t roomId, Blow blow) {
+void FeelBlow(LevelHud* hud, int32_t roomId, Blow blow) {
     const BlowFeel feel = FeelOf(blow);
     Session& runtime = Session::Get();
     runtime.gamePad.Rumble(RumbleOf(blow) * RumbleAmount(runtime.rumble));
     if (feel.hold > 0.0f)
         Session::Get().clock.HitStop(feel.hold);
-    if (feel.trauma > 0.0f && LevelServices::current)
-        LevelServices::current->ShakeView(roomId, feel.trauma);
+    if (feel.trauma > 0.0f && hud)
+        hud->ShakeView(roomId, feel.trauma);
 }
 
 float HitFlashBrightness() {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class LevelHud;
+
 enum class Blow {
     LightHit,  // a light slash lands
     HeavyHit,  // a heavy slash lands
@@ -28,9 +30,9 @@ BlowFeel FeelOf(Blow blow);
 // heavy blows only.
 float RumbleOf(Blow blow);
 // Gives a blow landed in room `roomId` its weight: the game's clock holds
-// still, the room's view shakes and the pad rumbles as strongly as the
-// player chose.
-void FeelBlow(int32_t roomId, Blow blow);
+// still, the room's view shakes (through `hud`, when a level shows one) and
+// the pad rumbles as strongly as the player chose.
+void FeelBlow(LevelHud* hud, int32_t roomId, Blow blow);
 
 // The struck body shows white for this long (game seconds).
 constexpr float kHitFlashSeconds = 0.08f;

@@ -9,8 +9,12 @@
 //   LevelHud      the HUD's bars, the dash cost and the view's shake;
 //   LevelStory    the conversation box, the windows characters open and the
 //                 story's end.
-// The level scene implements them all (LevelServices) and sets `current`
-// while it runs (Load to Unload).
+// The level scene implements them all (LevelServices). Nobody looks the
+// level up: the room that holds an entity hands it the level before each
+// update (Entity::EnterLevel), and the entity keeps only the interfaces it
+// asks of (Blade the HUD, the floor and the rooms; an enemy the floor, paths
+// and player; a character the story; a gate the rooms; a shot the floor and
+// player). Trigger lines are handed the story by their room each frame.
 #pragma once
 
 #include "core/WallHit.h"
@@ -102,15 +106,11 @@ public:
     virtual void StoryOver() {}
 };
 
-// Every service of the running level in one object, as the level scene and
-// the tests' stand-in levels give them.
+// Every service of a level in one object, as the level scene and the tests'
+// stand-in levels give them.
 class LevelServices : public LevelFloor,
                       public LevelPaths,
                       public LevelRooms,
                       public LevelPlayerSource,
                       public LevelHud,
-                      public LevelStory {
-public:
-    // The running level, or null.
-    static LevelServices* current;
-};
+                      public LevelStory {};

@@ -95,8 +95,7 @@ bool NPC::Update(float dt, GameObject* parent, EntityList* list) {
             // The pause between two automatic acts counts only while no
             // conversation runs, so a character that has just finished
             // talking does not start again at once.
-            const LevelServices* level = LevelServices::current;
-            const bool talking = level && level->DialogueRunning();
+            const bool talking = story && story->DialogueRunning();
             if (!talking)
                 autoTimer += dt;
             if (autoTimer > kAutoInterval && !talking && distanceSq < kAutoRangeSq) {
@@ -191,6 +190,10 @@ void NPC::DrawOverlay() {
         promptBox->Draw();
     if (promptGlyph)
         promptGlyph->Draw();
+}
+
+void NPC::EnterLevel(LevelServices* level) {
+    story = level;
 }
 
 void NPC::OnRoomExit() {

@@ -18,6 +18,7 @@
 
 class Animation2D;
 class LightedAnimation2D;
+class LevelStory;
 class Player;
 
 class NPC : public RenderableEntity {
@@ -58,6 +59,8 @@ public:
     void DrawOverlay() override;
     // Hides the prompt at once.
     void OnRoomExit() override;
+    // Keeps the level's story (conversations and windows).
+    void EnterLevel(LevelServices* level) override;
 
     bool IsAutomatic() const { return interactInput == 0; }
     // From now on the character acts only when Blade presses the talk
@@ -87,6 +90,9 @@ public:
     PadFamily promptFamily = PadFamily::Generic;
 
 protected:
+    // The story of the level the character plays in; null while none runs.
+    LevelStory* story = nullptr;
+
     // Puts the body at position with size (mirrored when flip), with a
     // circle collider of base radius `radius`.
     void Place(Vec2 position, Vec2 size, bool flip, float radius);

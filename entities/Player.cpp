@@ -193,8 +193,6 @@ Player::Player(int32_t room, const Parts& parts)
     sprite->collider->UpdateTransform(sprite->position, sprite->rotation, sprite->scale);
     ghost->tint[3] = 0.0f;
     FitAttackCircle();
-    PushHealth();
-    PushSpecial();
 }
 
 Player::~Player() {
@@ -228,7 +226,7 @@ void Player::ChangeHealth(const float& given, Entity* /*source*/) {
     // The difficulty decides how much of a blow he feels.
     const float delta = TakenHealthChange(CurrentChoices().assists, given);
     if (delta < 0.0f && health > 0.0f)
-        FeelBlow(roomId, Blow::BladeHurt);
+        FeelBlow(hud, roomId, Blow::BladeHurt);
     if (delta > 0.0f) {
         if (healthParticles) {
             healthParticles->PlaceAt(GetPosition());
@@ -251,14 +249,27 @@ void Player::ChangeSpecial(const float& delta) {
     PushSpecial();
 }
 
+void Player::EnterLevel(LevelServices* level) {
+    LevelHud* joining = level;
+    const bool joined = joining != nullptr && joining != hud;
+    hud = level;
+    floor = level;
+    rooms = level;
+    // A level Blade joins learns where his bars stand.
+    if (joined) {
+        PushHealth();
+        PushSpecial();
+    }
+}
+
 void Player::PushHealth() const {
-    if (LevelServices::current)
-        LevelServices::current->ShowHealth(health);
+    if (hud)
+        hud->ShowHealth(health);
 }
 
 void Player::PushSpecial() const {
-    if (LevelServices::current)
-        LevelServices::current->ShowSpecial(special);
+    if (hud)
+        hud->ShowSpecial(special);
 }
 
 // ---------------------------------------------------------------------------
@@ -290,8 +301,7 @@ bool Player::Update(float dt, GameObject* parent, EntityList* list) {
     }
     EntityList none;
     EntityList& members = list ? *list : none;
-    LevelServices* level = LevelServices::current;
-    const Vec2 aimPoint = level ? level->CursorInRoom(roomId) : Session::Get().CursorToScreen();
+    const Vec2 aimPoint = rooms ? rooms->CursorInRoom(roomId) : Session::Get().CursorToScreen();
 
     if (health <= 0.0f) {
         DeathStep();
@@ -384,8 +394,8 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
     GameClock& clock = Session::Get().clock;
     // A free dash has no cost to show.
     const bool costShown = aiming && DashCost() > 0.0f;
-    if (costShown != showingCost && LevelServices::current) {
-        LevelServices::current->ShowDashCost(costShown);
+    if (costShown != showingCost && hud) {
+        hud->ShowDashCost(costShown);
         showingCost = costShown;
     }
     if (aiming) {
@@ -411,9 +421,8 @@ void Player::DashAndAim(float dt, EntityList& list, Vec2 aimPoint) {
             if (hit.hit)
                 target = StopShort(position, {hit.x, hit.y});
         }
-        if (LevelServices::current) {
-            const LevelMap::WallHit wall =
-                LevelServices::current->Raycast(roomId, position, target);
+        if (floor) {
+            const LevelMap::WallHit wall = floor->Raycast(roomId, position, target);
             if (wall.hit)
                 target = StopShort(position, wall.point);
         }
@@ -529,9 +538,12 @@ void Player::Strike(EntityList& list, const float& threshold, const float& radiu
     }
     // A blow that lands on a foe has weight; one that fells it, most.
     if (felled)
-        FeelBlow(roomId, Blow::Kill);
+        FeelBlow(hud, roomId, Blow::Kill);
     else if (landed)
-        FeelBlow(roomId, !isSlash ? Blow::DashHit : lightSlash ? Blow::LightHit : Blow::HeavyHit);
+        FeelBlow(hud, roomId,
+                 !isSlash     ? Blow::DashHit
+                 : lightSlash ? Blow::LightHit
+                              : Blow::HeavyHit);
     // What the dash cannot kill stops it; nothing stays marked as struck.
     if (stopped) {
         ClearStruck(list);
@@ -632,7 +644,7 @@ void Player::Deflect(EntityList& list) {
             continue; // behind the blade
         e->ChangeHealth(-1.0f, this);
         e->struck = true;
-        FeelBlow(roomId, Blow::BatBack);
+        FeelBlow(hud, roomId, Blow::BatBack);
     }
 }
 

@@ -5,8 +5,8 @@
 // The player lives in the current room's entity list; the level scene moves
 // it between rooms and pins it (`frozen`) while it walks through a door. What
 // it needs from the level (the cursor in room coordinates, ray casts against
-// walls, the HUD bars) comes through LevelServices; the level's music through
-// the current scene's Music().
+// walls, the HUD bars) it is handed by its room (EnterLevel); the level's
+// music comes through the current scene's Music().
 #pragma once
 
 #include "audio/Sound.h"
@@ -19,6 +19,9 @@
 #include <vector>
 
 class Circle2D;
+class LevelFloor;
+class LevelHud;
+class LevelRooms;
 class LightedAnimation2D;
 class ParticleSystem;
 
@@ -105,6 +108,10 @@ public:
     void Draw(int pass) override;
     // Stops the particle systems.
     void OnRoomExit() override;
+    // Keeps the level's HUD, floor (the aim stops at walls) and rooms (the
+    // cursor in room coordinates); a level he joins is told his health and
+    // special.
+    void EnterLevel(LevelServices* level) override;
     // The dash's aim line and the sweep of a slash, unlit.
     void DrawOverlay() override;
 
@@ -113,8 +120,7 @@ public:
     // Ends slow motion at once: normal time, unfiltered sound, the music at
     // its own pace (dying, or the game pausing while Blade aims).
     void ReturnToNormalTime() const;
-    // Tells the HUD the current health or special (also for enemies that
-    // write `special` directly when paying for a kill).
+    // Tells the level's HUD the current health or special.
     void PushHealth() const;
     void PushSpecial() const;
 
@@ -187,6 +193,10 @@ private:
     void StartSweep(const ComboRow& row);
     Vec2 view{0.0f, 0.0f};    // the room's view, for drawing in view space
     bool showingCost = false; // the HUD shows the dash's cost
+    // What Blade asks of the level he plays in; null while none runs.
+    LevelHud* hud = nullptr;
+    const LevelFloor* floor = nullptr;
+    const LevelRooms* rooms = nullptr;
     void DeathStep();
     void UpdateTints(float dt);
     void DashAndAim(float dt, EntityList& list, Vec2 aimPoint);

@@ -279,7 +279,13 @@ void Projectile::AnnounceBatBack() {
 }
 
 void Projectile::Retire() {
+    EnterLevel(nullptr);
     ProjectilePool::Release(this);
+}
+
+void Projectile::EnterLevel(LevelServices* level) {
+    floor = level;
+    players = level;
 }
 
 // ---------------------------------------------------------------------------
@@ -301,8 +307,7 @@ bool Projectile::BulletFlight(const float& dt, EntityList* list) {
         }
         SetPosition(GetPosition() + direction * (speed * dt));
         FitCollider();
-        const LevelServices* level = LevelServices::current;
-        if (level && !level->IsWalkable(roomId, GetPosition())) {
+        if (floor && !floor->IsWalkable(roomId, GetPosition())) {
             exploding = true;
         } else if (list) {
             const Collider2D* own = GetCollider();
@@ -384,11 +389,10 @@ bool Projectile::GasCloud(const float& dt, EntityList* /*list*/) {
             if (gasParticles)
                 gasParticles->emitting = false;
         }
-        LevelServices* level = LevelServices::current;
-        if (level == nullptr)
+        if (players == nullptr)
             return false; // done: the list gives it back
         // Only Blade breathes the gas, and only in the cloud's own room.
-        Player* blade = level->LevelPlayer();
+        Player* blade = players->LevelPlayer();
         const bool inReach = blade && blade->roomId == roomId &&
                              LengthSq(blade->GetPosition() - GetPosition()) <= cloudReachSq;
         if (inReach)

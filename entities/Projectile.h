@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class LevelFloor;
+class LevelPlayerSource;
 class LightedAnimation2D;
 class ParticleSystem;
 
@@ -86,8 +88,11 @@ public:
     // Runs the current behaviour; false once the projectile has gone back
     // to the pool. Then the body and the gas advance.
     bool Update(float dt, GameObject* parent, EntityList* list) override;
-    // Goes back to the pool instead of being deleted.
+    // Goes back to the pool instead of being deleted, leaving its level.
     void Retire() override;
+    // Keeps the level's floor (walls burst bullets) and its player (who
+    // breathes the gas).
+    void EnterLevel(LevelServices* level) override;
     // The body; the gas in pass 0.
     void Draw(int pass) override;
     // The unlit sparks and trail of a bullet batted back, and the ring where
@@ -135,6 +140,9 @@ private:
     Vec2 view{0.0f, 0.0f};   // the room's view, for drawing in view space
     float flightTime = 0.0f; // seconds a grenade has flown, for the ring's pulse
     std::vector<ParticleSystem*> Particles() const;
+    // What the projectile asks of the level it flies in; null while none runs.
+    const LevelFloor* floor = nullptr;
+    LevelPlayerSource* players = nullptr;
 
     friend class ProjectilePool;
     bool pooled = false; // idle in the pool

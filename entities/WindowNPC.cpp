@@ -23,8 +23,8 @@ WindowNPC::WindowNPC(int32_t room, Vec2 position, Vec2 size, LightedAnimation2D*
 WindowNPC::~WindowNPC() = default;
 
 void WindowNPC::Interact(Player& /*player*/) {
-    if (!window && LevelServices::current)
-        window.reset(LevelServices::current->MakeWindow(windowType, {windowWidth, windowHeight}));
+    if (!window && story)
+        window.reset(story->MakeWindow(windowType, {windowWidth, windowHeight}));
     if (!window)
         return;
     if (window->IsOpen())

@@ -184,8 +184,8 @@ void ReplaySession::Entered(Scene* scene, double frameTime) {
         if (played == 0 && level->player) {
             level->player->health = replay.start.health;
             level->player->special = replay.start.special;
-            level->player->PushHealth();
-            level->player->PushSpecial();
+            level->ShowHealth(level->player->health);
+            level->ShowSpecial(level->player->special);
         }
         ++played; // the switch frame is the recording's first
         CheckPlayback(level);

@@ -45,10 +45,7 @@ constexpr RenderColor kAmbient{1.0f, 1.0f, 1.0f, 0.25f}; // a quarter of the unl
 
 LevelScene::LevelScene() = default;
 
-LevelScene::~LevelScene() {
-    if (LevelServices::current == this)
-        LevelServices::current = nullptr;
-}
+LevelScene::~LevelScene() = default;
 
 void LevelScene::Load() {
     Scene::Load();
@@ -67,7 +64,6 @@ void LevelScene::Load() {
     dialogues = std::make_unique<DialogueBox>();
     QNInputShowCursor(false); // the scene draws its own pointer
     FadeIn();
-    LevelServices::current = this;
 }
 
 void LevelScene::Init() {
@@ -160,9 +156,9 @@ void LevelScene::Update(float dt) {
         }
     }
     // During a transition both rooms play on.
-    currentRoom->Update(dt);
+    currentRoom->Update(dt, this);
     if (nextRoom)
-        nextRoom->Update(dt);
+        nextRoom->Update(dt, this);
 
     hud->Update(dt);
     postProcessor->sampleX += 0.004f;
@@ -370,8 +366,8 @@ void LevelScene::TryAgain() {
     player = blade;
     for (auto& other : rooms)
         other.second->contents.ReplacePlayer(fallen.get(), blade);
-    blade->PushHealth();
-    blade->PushSpecial();
+    ShowHealth(blade->health);
+    ShowSpecial(blade->special);
     deathShown = false;
     ++tries;
     // The room comes back out of black.
@@ -511,8 +507,6 @@ void LevelScene::Draw(int pass) {
 }
 
 void LevelScene::Unload() {
-    if (LevelServices::current == this)
-        LevelServices::current = nullptr;
     nextRoom = nullptr;
     currentRoom = nullptr;
     player = nullptr;

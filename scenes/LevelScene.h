@@ -4,7 +4,7 @@
 // ends the level, pause, the dialogue box with every conversation the rooms
 // name, and the level's music.
 //
-// While it runs it is the level entities see (LevelServices::current).
+// It is the level its rooms hand to the entities they hold, each frame.
 #pragma once
 
 #include "audio/Sound.h"

@@ -43,8 +43,8 @@ void Room::Load(int32_t roomNumber) {
     renderer.Init();
 }
 
-void Room::Update(float dt) {
-    contents.UpdateContents(dt);
+void Room::Update(float dt, LevelServices* level) {
+    contents.UpdateContents(dt, level);
     PathingStep(dt);
 }
 

@@ -35,9 +35,10 @@ public:
     // entry lines, tile mesh.
     void Load(int32_t roomNumber);
 
-    // One frame: the contents, then, while the player is here and free,
-    // who stands where and the push-out of bodies and walls.
-    void Update(float dt);
+    // One frame in `level` (null: none runs): the contents, then, while the
+    // player is here and free, who stands where and the push-out of bodies
+    // and walls.
+    void Update(float dt, LevelServices* level);
 
     // Hands the player to `next`, standing on the entry line of the door of
     // `next` that leads back here, with next's view on it. Returns that

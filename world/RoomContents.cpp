@@ -5,6 +5,7 @@
 #include "entities/Commander.h"
 #include "entities/DialogNPC.h"
 #include "entities/Enemy.h"
+#include "entities/LevelServices.h"
 #include "entities/Player.h"
 #include "entities/ProjectilePool.h"
 #include "render/LightedAnimation2D.h"
@@ -69,18 +70,21 @@ void RoomContents::PlaceCameraAt(Vec2 point) {
     camera.SetPosition(point);
 }
 
-void RoomContents::UpdateContents(float dt) {
+void RoomContents::UpdateContents(float dt, LevelServices* level) {
     GameObject::BuildTransform(
         transform, {static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight)}, 0.0f,
         -camera.GetPosition());
     for (auto& torch : torches)
         torch->Update(dt, camera);
-    UpdateEntityList(entities, dt, &camera);
+    // Everyone has the level before anyone moves: a member may call on
+    // another that comes later in the list.
+    EnterLevel(entities, level);
+    UpdateEntityList(entities, dt, &camera, level);
     if (player)
         camera.target = player->GetPosition();
     camera.Update(dt);
     for (size_t i = 0; i < triggers.size();) {
-        if (triggers[i]->Update(entities, waves))
+        if (triggers[i]->Update(entities, waves, level))
             ++i;
         else
             triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));

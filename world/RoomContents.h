@@ -43,11 +43,11 @@ public:
     // Puts the view on `point` at once.
     void PlaceCameraAt(Vec2 point);
 
-    // One frame of the room's contents (dt seconds): the room transform,
-    // the torches, the entity list, the camera following the player, the
-    // trigger lines (spent ones are deleted), then the list sorted by
-    // descending y.
-    void UpdateContents(float dt);
+    // One frame of the room's contents (dt seconds) in `level` (null: none
+    // runs): the room transform, the torches, the entity list (each member
+    // handed the level), the camera following the player, the trigger lines
+    // (spent ones are deleted), then the list sorted by descending y.
+    void UpdateContents(float dt, LevelServices* level);
 
     // The first door the player touches that may be walked through now, or
     // null. Doors are not taken in slow motion or in the middle of a slash.

@@ -17,9 +17,8 @@ constexpr float kCreditsFadeSeconds = 0.5f;
 TriggerLine::TriggerLine(const Line2D& line, int32_t kind, int32_t room, int32_t conversation)
     : Line2D(line), triggerKind(kind), roomId(room), dialog(conversation) {}
 
-bool TriggerLine::TryStartDialogue(bool checkDash) {
-    LevelServices* level = LevelServices::current;
-    if (level && level->DialogueRunning())
+bool TriggerLine::TryStartDialogue(bool checkDash, LevelStory* story) {
+    if (story && story->DialogueRunning())
         return false;
     if (!(Session::Get().timeScale > kNormalTime))
         return false;
@@ -27,12 +26,12 @@ bool TriggerLine::TryStartDialogue(bool checkDash) {
         return false;
     triggerKind = TriggerSpent;
     pending = false;
-    if (level)
-        level->StartDialogue(dialog);
+    if (story)
+        story->StartDialogue(dialog);
     return true;
 }
 
-bool TriggerLine::Update(EntityList& entities, const WaveTable& waves) {
+bool TriggerLine::Update(EntityList& entities, const WaveTable& waves, LevelStory* story) {
     if (!player) {
         for (Entity* e : entities) {
             if (e->kind == KindPlayer) {
@@ -43,7 +42,7 @@ bool TriggerLine::Update(EntityList& entities, const WaveTable& waves) {
     }
     if (pending && (triggerKind == TriggerDialog ||
                     (triggerKind == TriggerDialogNoEnemy && !HasLivingEnemy(entities)))) {
-        if (TryStartDialogue(true))
+        if (TryStartDialogue(true, story))
             return false;
     }
     const Collider2D* body = player ? player->GetCollider() : nullptr;
@@ -56,7 +55,7 @@ bool TriggerLine::Update(EntityList& entities, const WaveTable& waves) {
             break;
         [[fallthrough]];
     case TriggerDialog:
-        if (!TryStartDialogue(false))
+        if (!TryStartDialogue(false, story))
             pending = true;
         break;
     case TriggerEnemy:
@@ -69,8 +68,8 @@ bool TriggerLine::Update(EntityList& entities, const WaveTable& waves) {
         break;
     case TriggerCredits:
         triggerKind = TriggerSpent;
-        if (LevelServices::current)
-            LevelServices::current->StoryOver();
+        if (story)
+            story->StoryOver();
         AddFloatTween(
             &FadeTransition::Instance().color[3], 1.0f, EaseOut,
             [] { RequestScene(SceneId::Credits); }, kCreditsFadeSeconds);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+class LevelStory;
 class Player;
 
 namespace LevelMap {
@@ -27,11 +28,12 @@ public:
 
     TriggerLine(const Line2D& line, int32_t triggerKind, int32_t roomId, int32_t dialog);
 
-    // One frame for the room's `entities` (after they have moved). A
-    // conversation that cannot start yet (another one runs, time is slowed,
-    // Blade is mid-dash) is kept pending and tried again every frame.
-    // False once the line has done its work.
-    bool Update(EntityList& entities, const WaveTable& waves = WaveTable{});
+    // One frame for the room's `entities` (after they have moved), in a
+    // level whose story is `story` (null: no level runs, nobody talks and
+    // the credits are not told). A conversation that cannot start yet
+    // (another one runs, time is slowed, Blade is mid-dash) is kept pending
+    // and tried again every frame. False once the line has done its work.
+    bool Update(EntityList& entities, const WaveTable& waves, LevelStory* story);
 
     int32_t triggerKind;
     Player* player = nullptr; // Blade, found in the room's list the first time he is there
@@ -42,7 +44,7 @@ public:
 
 private:
     // Starts the conversation when nothing stands in its way; true if it did.
-    bool TryStartDialogue(bool checkDash);
+    bool TryStartDialogue(bool checkDash, LevelStory* story);
 };
 
 } // namespace LevelMap

@@ -372,7 +372,6 @@ TEST_F(DialogueBoxTest, TheGamesConversationsLoadAndDraw) {
 }
 
 TEST_F(DialogueBoxTest, TheCreditsLineFadesToBlackAndAsksForTheCredits) {
-    LevelServices::current = nullptr;
     SceneId asked = SceneId::Splash;
     SetSceneRequestHandlers({[&](SceneId id) { asked = id; }, {}});
     Player blade(1);
@@ -382,7 +381,7 @@ TEST_F(DialogueBoxTest, TheCreditsLineFadesToBlackAndAsksForTheCredits) {
     FadeTransition::Instance().color[3] = 0.0f;
     LevelMap::TriggerLine line(Line2D({0.0f, -50.0f}, {0.0f, 50.0f}), LevelMap::TriggerCredits, 1,
                                0);
-    EXPECT_FALSE(line.Update(room));
+    EXPECT_FALSE(line.Update(room, {}, nullptr)) << "with no level to tell, the credits still come";
     for (int i = 0; i < 40; ++i)
         UpdateTweens(kFrame, 1.0f);
     EXPECT_FLOAT_EQ(FadeTransition::Instance().color[3], 1.0f);

@@ -290,7 +290,7 @@ TEST_F(LevelRoomsTest, DoorsOpenByTheirConditionAndNotInSlowMotionOrMidSlash) {
         if (c.enemy)
             room->contents.entities.push_back(new Dummy(5));
         blade.SetPosition(8 * kTile - 20, -2 * kTile - 48); // against the door
-        room->Update(kStep);
+        room->Update(kStep, nullptr);
         Door* door = room->contents.FindCrossedDoor(blade);
         EXPECT_EQ(door != nullptr, c.passable) << c.condition << " enemy " << c.enemy;
         if (door) {
@@ -302,7 +302,7 @@ TEST_F(LevelRoomsTest, DoorsOpenByTheirConditionAndNotInSlowMotionOrMidSlash) {
     WriteRoom(5, RingRoom(8, 6, {{"right", 2, 6}}, kPlayerAt));
     Room* room = Room::LoadLevel(rooms, 5);
     room->contents.player->SetPosition(8 * kTile - 20, -2 * kTile - 48);
-    room->Update(kStep);
+    room->Update(kStep, nullptr);
     Game::Instance().timeScale = 0.5f;
     EXPECT_EQ(room->contents.FindCrossedDoor(*room->contents.player), nullptr);
     Game::Instance().timeScale = 1.0f;
@@ -341,14 +341,14 @@ TEST_F(LevelRoomsTest, WallsAndScenerySpillThePlayerBackOnTheFloor) {
     const Vec2 pillarAt = pillar->GetPosition();
     // Into the pillar's foot: Blade moves, the pillar does not.
     blade.SetPosition(pillarAt + Vec2{0.0f, 5.0f});
-    room->Update(kStep);
-    room->Update(kStep);
+    room->Update(kStep, nullptr);
+    room->Update(kStep, nullptr);
     EXPECT_EQ(pillar->GetPosition(), pillarAt);
     EXPECT_GT(Length(blade.GetPosition() - (pillarAt + Vec2{0.0f, 5.0f})), 1.0f);
     // Into the north wall: back below it.
     blade.SetPosition(300.0f, -50.0f);
     for (int i = 0; i < 3; ++i)
-        room->Update(kStep);
+        room->Update(kStep, nullptr);
     const Vec2 body = blade.GetCollider()->centre;
     EXPECT_LE(body.y + static_cast<const Circle2D*>(blade.GetCollider())->radius, -kTile + 0.5f);
 }
@@ -436,7 +436,6 @@ TEST_F(LevelSceneTest, ADoorWalksBladeOutRevealsTheNextRoomAndWalksHimIn) {
     WriteLevel();
     StartLevel(5);
     ASSERT_EQ(scene->currentRoom->map.id, 5);
-    EXPECT_EQ(LevelServices::current, scene.get());
     Frames(2);
     StandInDoor(6);
     Frames(2);

@@ -110,13 +110,11 @@ protected:
         Game::Instance().timeScale = 1.0f;
         ClearTweens();
         level.room = &room;
-        LevelServices::current = &level;
     }
     void TearDown() override {
         // The prompts load the bound key's and the pad's pictures as they
         // show them; the cache goes with the test.
         Resources::Unload();
-        LevelServices::current = nullptr;
         ClearTweens();
         Game::Instance().timeScale = 1.0f;
         Game::Instance().gamePad.SetScripted(false);
@@ -136,6 +134,7 @@ protected:
         Game::Instance().gamePad.PollXInput(kFrame);
         Session::Get().NoticeInputDevice(); // as the game does every frame
         UpdateTweens(kFrame, Game::Instance().timeScale);
+        EnterLevel(room, inLevel); // as the room hands it over each frame
         step();
     }
     // A key down for one frame, then up for one frame.
@@ -147,6 +146,7 @@ protected:
     }
 
     RecordingLevel level;
+    LevelServices* inLevel = &level; // the level the room's members play in; null for none
     EntityList room;
     std::unique_ptr<Player> blade;
 };

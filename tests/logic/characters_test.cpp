@@ -166,7 +166,7 @@ TEST_F(CharactersTest, AWindowCharacterOpensItsWindowAndClosesItAgain) {
 }
 
 TEST_F(CharactersTest, AWindowCharacterWithoutAWindowDoesNothing) {
-    LevelServices::current = nullptr; // no level to make one
+    inLevel = nullptr; // no level to make one
     auto npc = std::make_unique<WindowNPC>(1, Vec2{0.0f, 0.0f}, Vec2{96.0f, 96.0f}, Body({1}),
                                            Prompt(), false, nullptr, "Map", Vec2{0.0f, 0.0f});
     room.push_back(npc.get());

@@ -37,11 +37,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // its entity list, Blade, and the conversations asked for.
 class HallLevel : public LevelServices {
 public:
-    HallLevel() { LevelServices::current = this; }
-    ~HallLevel() override {
-        if (LevelServices::current == this)
-            LevelServices::current = nullptr;
-    }
     void Draw(const std::vector<std::string>& rows) {
         floor.map.tileWidth = floor.map.tileHeight = 48;
         floor.map.walkable = {1, 0};
@@ -122,7 +117,8 @@ protected:
 
     void Frame(float dt = kFrame) {
         QNInputUpdate();
-        UpdateEntityList(room, dt, nullptr);
+        EnterLevel(room, &level);
+        UpdateEntityList(room, dt, nullptr, &level);
         UpdateTweens(dt, 1.0f);
     }
     void Frames(int n) {

@@ -99,7 +99,7 @@ protected:
     }
     // Shots that are done go back to the pool; the test keeps the rest.
     void Step() {
-        UpdateEntityList(room, kFrame, nullptr, [](Entity* e) {
+        UpdateEntityList(room, kFrame, nullptr, inLevel, [](Entity* e) {
             if (dynamic_cast<Projectile*>(e))
                 e->Retire();
         });

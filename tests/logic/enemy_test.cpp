@@ -68,7 +68,8 @@ protected:
         QNInputUpdate();
         Session::Get().gamePad.PollXInput(kFrame);
         const float dt = kFrame * Session::Get().timeScale;
-        UpdateEntityList(room, dt, nullptr);
+        EnterLevel(room, &level);
+        UpdateEntityList(room, dt, nullptr, &level);
         UpdateTweens(dt, Session::Get().timeScale);
     }
     void Frames(int n) {

@@ -132,7 +132,7 @@ TEST_F(EntityListTest, MembersLeavingDuringTheScanAreNeitherSkippedNorRepeated) 
             list.push_back(e);
         }
         std::vector<Entity*> removed;
-        UpdateEntityList(list, 0.016f, nullptr, [&](Entity* e) { removed.push_back(e); });
+        UpdateEntityList(list, 0.016f, nullptr, nullptr, [&](Entity* e) { removed.push_back(e); });
         EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "2"}));
         std::vector<std::string> names;
         for (Entity* e : list)
@@ -149,7 +149,7 @@ TEST_F(EntityListTest, AMemberAppendedDuringTheScanIsUpdatedInTheSameFrame) {
     shooter->append = shot;
     shooter->leave = true; // appending and leaving in one update
     EntityList list{shooter, other};
-    UpdateEntityList(list, 0.016f, nullptr, [](Entity*) {}); // the test keeps them
+    UpdateEntityList(list, 0.016f, nullptr, nullptr, [](Entity*) {}); // the test keeps them
     EXPECT_EQ(log, (std::vector<std::string>{"shooter", "other", "shot"}));
     EXPECT_EQ(list, (EntityList{other, shot}));
 }
@@ -162,7 +162,7 @@ TEST_F(EntityListTest, TheListRetiresWhatLeavesItOnceAndAllItHoldsWhenItGoes) {
     ScriptedEntity* c = Make("c");
     b->leave = true;
     EntityList list{a, b, c};
-    UpdateEntityList(list, 0.016f, nullptr);
+    UpdateEntityList(list, 0.016f, nullptr, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "~b", "c"}));
     log.clear();
     RetireAll(list);
@@ -208,11 +208,10 @@ class GateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         level.rooms[3] = &room;
-        LevelServices::current = &level;
+        gate.EnterLevel(&level);
         enemy.sprite->SetCollider(new Circle2D(0.18f));
         room = {&gate, &enemy};
     }
-    void TearDown() override { LevelServices::current = nullptr; }
 
     // Frames until the gate's strip stops (at most `limit`), 0.1 s each.
     int RunUntilResting(int limit = 20) {
@@ -270,7 +269,7 @@ TEST_F(GateTest, StaysClosedWhenItsRoomCannotBeFound) {
     level.rooms.clear();
     gate.Update(0.1f, nullptr, &room);
     EXPECT_FALSE(gate.IsOpening());
-    LevelServices::current = nullptr; // no level running at all
+    gate.EnterLevel(nullptr); // no level running at all
     gate.Update(0.1f, nullptr, &room);
     EXPECT_FALSE(gate.IsOpening());
     EXPECT_TRUE(gate.GetCollider()->enabled);

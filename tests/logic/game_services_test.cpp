@@ -189,7 +189,7 @@ TEST(HitFeelTest, HitsTakenAndHeavyBlowsRumbleThePadAsChosen) {
         runtime.rumble = c.strength;
         pad.PollXInput(1.0f); // any rumble before has run out
         ASSERT_FALSE(pad.rumbling);
-        FeelBlow(0, c.blow);
+        FeelBlow(nullptr, 0, c.blow);
         EXPECT_EQ(pad.rumbling, c.rumbles);
         if (c.rumbles) {
             EXPECT_FLOAT_EQ(pad.rumbleAmount, RumbleOf(c.blow) * RumbleAmount(c.strength));

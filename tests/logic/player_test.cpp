@@ -90,13 +90,12 @@ protected:
         // frame moves.
         Session::Get().clock.Restore();
         Session::Get().clock.hitStops = false;
-        LevelServices::current = &level;
         player = std::make_unique<Player>(1, StandInParts());
+        player->EnterLevel(&level);
         room.push_back(player.get());
     }
     void TearDown() override {
         CurrentChoices() = {};
-        LevelServices::current = nullptr;
         Session::Get().clock.Restore();
         Session::Get().clock.hitStops = true;
         Game::Instance().gamePad.SetScripted(false);
@@ -149,6 +148,9 @@ TEST_F(PlayerTest, StartsWholeFacingLeftAndTellsTheHud) {
     EXPECT_EQ(player->ghost->tint[3], 0.0f);
     EXPECT_EQ(level.shownHealth, (std::vector<float>{1.0f}));
     EXPECT_EQ(level.shownSpecial, (std::vector<float>{1.0f}));
+    // Told as he joins the level, not again each time his room hands it on.
+    player->EnterLevel(&level);
+    EXPECT_EQ(level.shownHealth.size(), 1u);
 }
 
 TEST(PlayerStripsTest, AgreeWithTheArt) {

@@ -161,7 +161,7 @@ TEST_F(SliceableTest, TheBottleJoinsTheRoomOnTheNextUpdate) {
     room.push_back(prop.get());
     prop->ChangeHealth(-1.0f, nullptr);
     Bottle* bottle = prop->pendingDrop;
-    UpdateEntityList(room, kFrame, nullptr);
+    UpdateEntityList(room, kFrame, nullptr, inLevel);
     ASSERT_EQ(room.size(), 2u);
     EXPECT_EQ(room[1], bottle);
     EXPECT_EQ(prop->pendingDrop, nullptr);
@@ -186,7 +186,7 @@ TEST_F(SliceableTest, PiecesFlyApartAlongTheCutFadeEverFasterAndThePropLeaves) {
     int frames = 0;
     for (; frames < 600 && !room.empty(); ++frames) {
         const float before = prop->pieces[0].color[3];
-        UpdateEntityList(room, kFrame, nullptr, [](Entity*) {}); // the test keeps the prop
+        UpdateEntityList(room, kFrame, nullptr, inLevel, [](Entity*) {}); // the test keeps the prop
         if (room.empty())
             break;
         const float step = before - prop->pieces[0].color[3];
@@ -213,7 +213,7 @@ TEST_F(SliceableTest, ABottleFadesInThenBladeTakesItForSpecial) {
     Player* blade = AddBlade({0.0f, -8.0f});
     blade->special = 0.5f;
     room.push_back(&bottle);
-    auto step = [&] { UpdateEntityList(room, kFrame, nullptr); };
+    auto step = [&] { UpdateEntityList(room, kFrame, nullptr, inLevel); };
     Frame(step);
     EXPECT_FALSE(bottle.collectable);
     EXPECT_LT(bottle.sprite->tint[3], 0.5f);
@@ -234,7 +234,7 @@ TEST_F(SliceableTest, ABottleOutOfReachStays) {
     AddBlade({200.0f, 0.0f});
     room.push_back(&bottle);
     for (int i = 0; i < 60; ++i)
-        Frame([&] { UpdateEntityList(room, kFrame, nullptr); });
+        Frame([&] { UpdateEntityList(room, kFrame, nullptr, inLevel); });
     EXPECT_EQ(room.size(), 2u);
     EXPECT_EQ(bottle.GetScale(), (Vec2{Bottle::kWidth, Bottle::kHeight}));
     EXPECT_FLOAT_EQ(bottle.sprite->tint[3], 1.0f);

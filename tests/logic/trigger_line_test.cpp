@@ -36,21 +36,21 @@ protected:
 TEST_F(TriggerLineTest, ADialogueTriggerCrossedWhileAimingStartsOnceTimeIsBack) {
     AddBlade({-60.0f, -8.0f});
     TriggerLine line = Line(LevelMap::TriggerDialog);
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     BladeAt(0.0f);
     Game::Instance().timeScale = 0.3f; // aiming a dash
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_TRUE(line.pending);
     EXPECT_TRUE(level.started.empty());
     // Blade walks on; time comes back slowly.
     BladeAt(80.0f);
     for (float scale : {0.5f, 0.9f, 0.95f}) {
         Game::Instance().timeScale = scale;
-        EXPECT_TRUE(line.Update(room)) << scale;
+        EXPECT_TRUE(line.Update(room, {}, inLevel)) << scale;
     }
     EXPECT_TRUE(level.started.empty());
     Game::Instance().timeScale = 0.96f;
-    EXPECT_FALSE(line.Update(room)) << "used up";
+    EXPECT_FALSE(line.Update(room, {}, inLevel)) << "used up";
     EXPECT_EQ(level.started, (std::vector<int32_t>{4}));
 }
 
@@ -58,14 +58,14 @@ TEST_F(TriggerLineTest, APendingDialogueWaitsForTheRunningOneAndTheDashToEnd) {
     AddBlade({0.0f, -8.0f});
     TriggerLine line = Line(LevelMap::TriggerDialog);
     level.talking = true;
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_TRUE(line.pending);
     BladeAt(100.0f);
     level.talking = false;
     blade->state = PlayerDash;
-    EXPECT_TRUE(line.Update(room)) << "not in the middle of a dash";
+    EXPECT_TRUE(line.Update(room, {}, inLevel)) << "not in the middle of a dash";
     blade->state = PlayerIdle;
-    EXPECT_FALSE(line.Update(room));
+    EXPECT_FALSE(line.Update(room, {}, inLevel));
     EXPECT_EQ(level.started.size(), 1u);
 }
 
@@ -75,14 +75,14 @@ TEST_F(TriggerLineTest, AClearRoomTriggerWaitsForTheRoomToClearAndANewCrossing) 
     room.push_back(&soldier);
     TriggerLine line = Line(LevelMap::TriggerDialogNoEnemy, 9);
     for (int i = 0; i < 10; ++i)
-        EXPECT_TRUE(line.Update(room));
+        EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_FALSE(line.pending) << "crossing with an enemy alive does nothing";
     BladeAt(120.0f);
     soldier.health = 0.0f; // the room is clear, Blade away from the line
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_TRUE(level.started.empty()) << "it needs a new crossing";
     BladeAt(0.0f);
-    EXPECT_FALSE(line.Update(room));
+    EXPECT_FALSE(line.Update(room, {}, inLevel));
     EXPECT_EQ(level.started, (std::vector<int32_t>{9}));
 }
 
@@ -92,10 +92,10 @@ TEST_F(TriggerLineTest, AnEnemyTriggerWakesTheDormantGunnersOnce) {
     room.push_back(&a);
     room.push_back(&b);
     TriggerLine line = Line(LevelMap::TriggerEnemy);
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_TRUE(a.attackDisabled);
     BladeAt(0.0f);
-    EXPECT_FALSE(line.Update(room));
+    EXPECT_FALSE(line.Update(room, {}, inLevel));
     EXPECT_FALSE(a.attackDisabled);
     EXPECT_FALSE(b.attackDisabled);
     EXPECT_FALSE(blade->attackDisabled);
@@ -112,11 +112,11 @@ TEST_F(TriggerLineTest, AnAmbushInWavesWakesOnlyItsOwnWave) {
     wave1.wave = 1;
     TriggerLine everyone = Line(LevelMap::TriggerEnemy);
     BladeAt(0.0f);
-    EXPECT_FALSE(wave1.Update(room, waves));
+    EXPECT_FALSE(wave1.Update(room, waves, inLevel));
     EXPECT_TRUE(plain.attackDisabled);
     EXPECT_FALSE(first.attackDisabled);
     EXPECT_TRUE(second.attackDisabled) << "the second wave waits for its own line";
-    EXPECT_FALSE(everyone.Update(room, waves));
+    EXPECT_FALSE(everyone.Update(room, waves, inLevel));
     EXPECT_FALSE(plain.attackDisabled) << "a line without a wave wakes those without one";
     EXPECT_TRUE(second.attackDisabled);
 }
@@ -125,7 +125,7 @@ TEST_F(TriggerLineTest, BladeInAnotherRoomTouchesNothing) {
     AddBlade({0.0f, -8.0f});
     blade->roomId = 2;
     TriggerLine line = Line(LevelMap::TriggerDialog);
-    EXPECT_TRUE(line.Update(room));
+    EXPECT_TRUE(line.Update(room, {}, inLevel));
     EXPECT_TRUE(level.started.empty());
 }
 
@@ -149,7 +149,7 @@ TEST(RoomTriggersTest, TheRoomKeepsItsTriggerLinesAndDropsSpentOnes) {
     EXPECT_EQ(room.triggers[1]->triggerKind, LevelMap::TriggerEnemy);
     EXPECT_TRUE(room.entities.empty());
     room.triggers[0]->triggerKind = LevelMap::TriggerSpent;
-    room.UpdateContents(1.0f / 60.0f);
+    room.UpdateContents(1.0f / 60.0f, nullptr);
     ASSERT_EQ(room.triggers.size(), 1u);
     EXPECT_EQ(room.triggers[0]->triggerKind, LevelMap::TriggerEnemy);
 }

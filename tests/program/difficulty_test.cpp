@@ -157,7 +157,7 @@ TEST_F(DifficultyTest, ThePauseWindowChangesTheDifficultyMidLevelAndTheHudMarksA
     // A warning sound's caption shows at the foot of the screen, with its
     // side; the picture keeps the mark and the caption for the record.
     CurrentChoices().comfort.captions = true;
-    CaptionSound("Gunshot", blade->GetPosition() + Vec2{-200.0f, 0.0f});
+    CaptionSound("Gunshot", blade->GetPosition() + Vec2{-200.0f, 0.0f}, blade);
     ASSERT_FALSE(Notices().empty());
     EXPECT_EQ(Notices().back().text, "[Gunshot, left]");
     Frames(2);

@@ -1,7 +1,7 @@
 // FloorPlanLevel.h -- a stand-in for the running level: one room whose floor
 // is a rectangle with box-shaped walls inside it, the room's entity list,
-// Blade, the cursor, and a record of path requests and HUD pushes. It makes
-// itself the current level for its lifetime.
+// Blade, the cursor, and a record of path requests and HUD pushes. Tests hand
+// it to the room's members as the room would.
 #pragma once
 
 #include "entities/LevelServices.h"
@@ -17,12 +17,6 @@ public:
             return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
         }
     };
-
-    FloorPlanLevel() { LevelServices::current = this; }
-    ~FloorPlanLevel() override {
-        if (LevelServices::current == this)
-            LevelServices::current = nullptr;
-    }
 
     EntityList* RoomEntities(int32_t) override { return list; }
     Vec2 CursorInRoom(int32_t) const override { return cursor; }
