@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -272,6 +273,7 @@ void GamePad::PollXInput(float dt) {
             previousXInput = currentXInput;
             currentXInput = scriptedController;
             deviceKind = PadController;
+            LatchStick();
             AdvanceRumble(dt);
         } else if (deviceKind == PadController) {
             deviceKind = PadNone;
@@ -302,6 +304,7 @@ void GamePad::PollXInput(float dt) {
             return;
         }
         ReadController();
+        LatchStick();
         AdvanceRumble(dt);
     }
 }
@@ -324,6 +327,7 @@ void GamePad::PollDirectInput(float dt) {
             previousJoystick = currentJoystick;
             currentJoystick = scriptedJoystick;
             deviceKind = PadJoystick;
+            LatchStick();
         } else if (deviceKind == PadJoystick) {
             deviceKind = PadNone;
         }
@@ -360,6 +364,8 @@ void GamePad::PollDirectInput(float dt) {
         if (!ReadJoystick()) {
             CloseJoystick();
             deviceKind = PadNone;
+        } else {
+            LatchStick();
         }
     }
 }
@@ -402,6 +408,35 @@ void GamePad::LeftStick(float* x, float* y) const {
         *x = JoystickAxis(currentJoystick.x);
         *y = -JoystickAxis(currentJoystick.y);
     }
+}
+
+bool GamePad::StickTriggered(uint16_t mask) const {
+    return deviceKind != PadNone && (stickPushed & mask) != 0;
+}
+
+void GamePad::LatchStick() {
+    // A push counts once it leans past half-way along the stick's larger
+    // axis, and lasts until the stick comes back under a third of the way:
+    // a stick held near half-way does not push again and again.
+    constexpr float kHalfWay = 0.5f, kLetGo = 0.3f;
+    float x = 0.0f, y = 0.0f;
+    LeftStick(&x, &y);
+    const struct {
+        uint16_t direction;
+        float lean;
+        bool larger;
+    } leans[] = {{PAD_UP, y, std::fabs(y) > std::fabs(x)},
+                 {PAD_DOWN, -y, std::fabs(y) > std::fabs(x)},
+                 {PAD_LEFT, -x, std::fabs(x) > std::fabs(y)},
+                 {PAD_RIGHT, x, std::fabs(x) > std::fabs(y)}};
+    uint16_t held = 0;
+    for (const auto& l : leans) {
+        const bool was = (stickHeld & l.direction) != 0;
+        if (was ? l.lean >= kLetGo : l.larger && l.lean >= kHalfWay)
+            held |= l.direction;
+    }
+    stickPushed = held & static_cast<uint16_t>(~stickHeld);
+    stickHeld = held;
 }
 
 void GamePad::Rumble(float amount) {

@@ -81,6 +81,12 @@ public:
     bool IsButtonHeld(uint16_t mask) const;
     // Left stick in -1..1 per axis, y up, after the dead zone.
     void LeftStick(float* x, float* y) const;
+    // The left stick pushed towards the d-pad direction of `mask` (PAD_UP,
+    // PAD_DOWN, PAD_LEFT or PAD_RIGHT) in this poll: menus take it as that
+    // arrow. A push leans past half-way along the stick's larger axis (a
+    // diagonal pushes one way) and ends when the stick comes back under a
+    // third of the way.
+    bool StickTriggered(uint16_t mask) const;
     // A short rumble: both motors at `amount` (0..1) of full speed; nothing
     // at 0.
     void Rumble(float amount = 1.0f);
@@ -124,6 +130,10 @@ private:
     void CloseJoystick();
     bool ReadJoystick();
     void AdvanceRumble(float dt);
+    // Reads the pushes of the left stick after a poll of the pad in use.
+    void LatchStick();
+    uint16_t stickHeld = 0;   // d-pad directions the stick is pushed to
+    uint16_t stickPushed = 0; // of those, the ones pushed in this poll
 
     _SDL_GameController* controller = nullptr;
     _SDL_Joystick* joystick = nullptr;

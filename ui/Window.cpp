@@ -157,6 +157,14 @@ void Window::Update(float dt) {
 
     const bool button = QNInputCheckCurr(QN_VK_LBUTTON) != 0;
     const Vec2 cursor = Session::Get().CursorToUI();
+    // A pointer at rest leaves the highlight to the keys and the pad; it
+    // takes it when it moves or clicks, and where it stands when the window
+    // first listens (moves made while it was busy count then).
+    if (listening) {
+        pointerMoved = !pointerSeen || !(cursor == lastCursor);
+        pointerSeen = true;
+        lastCursor = cursor;
+    }
     // Lines close together have overlapping hit boxes: only the one whose
     // middle is nearest the pointer is under it, so one click presses one.
     int32_t under = busy ? -1 : ElementUnder(cursor);
@@ -233,8 +241,10 @@ int32_t Window::FindInteractive(int32_t from, int32_t step) const {
 }
 
 void Window::Navigate() {
-    const bool up = Session::Get().Triggered(Action::MenuUp);
-    const bool down = Session::Get().Triggered(Action::MenuDown);
+    // The left stick pushed up or down moves the highlight as the arrows do.
+    const GamePad& pad = Session::Get().gamePad;
+    const bool up = Session::Get().Triggered(Action::MenuUp) || pad.StickTriggered(PAD_UP);
+    const bool down = Session::Get().Triggered(Action::MenuDown) || pad.StickTriggered(PAD_DOWN);
     const bool confirm = Session::Get().Held(Action::MenuConfirm);
     if (elements.empty())
         return;
@@ -267,8 +277,10 @@ void Window::Navigate() {
         current->SetPressed(false);
     }
     // Left and right change the value the highlighted element shows.
-    const bool left = Session::Get().IsTriggered(PAD_LEFT, QN_VK_LEFT);
-    const bool right = Session::Get().IsTriggered(PAD_RIGHT, QN_VK_RIGHT);
+    const bool left =
+        Session::Get().IsTriggered(PAD_LEFT, QN_VK_LEFT) || pad.StickTriggered(PAD_LEFT);
+    const bool right =
+        Session::Get().IsTriggered(PAD_RIGHT, QN_VK_RIGHT) || pad.StickTriggered(PAD_RIGHT);
     if (left != right && selectedIndex >= 0 &&
         selectedIndex < static_cast<int32_t>(elements.size())) {
         UIElement* shown = elements[static_cast<size_t>(selectedIndex)];
@@ -327,7 +339,7 @@ void Window::MouseTest(size_t i, bool hit, bool button) {
         // must not release it early.
         if (e->pressed != button && !keysPressing)
             e->SetPressed(button);
-        if (!e->selected) {
+        if (!e->selected && (pointerMoved || button)) {
             if (selectedIndex >= 0 && selectedIndex < static_cast<int32_t>(elements.size()) &&
                 selectedIndex != static_cast<int32_t>(i))
                 elements[static_cast<size_t>(selectedIndex)]->SetSelected(false, false);

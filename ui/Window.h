@@ -76,6 +76,12 @@ public:
     bool busy = false;                // animating: input is ignored
     bool closing = false;             // shut or shutting: input is ignored
     bool keysPressing = false;        // Enter or A holds the highlighted element down
+    // The pointer in UI units at the last update that took input (none yet),
+    // and whether it has moved since: only a moving or clicking pointer
+    // takes the highlight.
+    Vec2 lastCursor{0.0f, 0.0f};
+    bool pointerSeen = false;
+    bool pointerMoved = true;
     // Runs every frame after the elements while the page that set it shows
     // (a page replaced by FadeOutElements drops it). dt: seconds.
     std::function<void(float)> pageUpdate;

@@ -242,6 +242,66 @@ TEST_F(WindowTest, APointerRestingOnAButtonDoesNotReleaseAPressHeldOnTheKeys) {
     EXPECT_EQ(actions, std::vector<std::string>{"First"});
 }
 
+// A pointer left resting on a line (the mouse put down over the menu) must
+// not take the highlight back from the arrows every frame; moved or
+// clicked, it takes it again.
+TEST_F(WindowTest, APointerAtRestLeavesTheHighlightToTheKeys) {
+    StartMenu();
+    PointAt(first);
+    Frames(1);
+    EXPECT_EQ(Highlighted(*w), "First");
+    Tap(QN_VK_DOWN);
+    EXPECT_EQ(Highlighted(*w), "Second") << "the arrow moves off the line under the pointer";
+    Frames(5);
+    EXPECT_EQ(Highlighted(*w), "Second");
+    TapPad(PAD_UP);
+    TapPad(PAD_UP);
+    EXPECT_EQ(Highlighted(*w), "Second") << "round the menu and back, with the pad";
+    Tap(QN_VK_RETURN);
+    EXPECT_EQ(actions, std::vector<std::string>{"Second"}) << "Enter presses the keys' line";
+    PointAt(first);
+    QNInputInjectKey(QN_VK_LBUTTON, true);
+    Frames(1);
+    QNInputInjectKey(QN_VK_LBUTTON, false);
+    Frames(1);
+    EXPECT_EQ(actions, (std::vector<std::string>{"Second", "First"})) << "a click takes it";
+}
+
+// The left stick moves the highlight and changes values as the arrows do:
+// one step per push past half-way, along the way it leans most.
+TEST_F(WindowTest, TheLeftStickStepsLikeTheArrows) {
+    StartMenu();
+    int adjusted = 0;
+    first->onAdjust = [&](int step) { adjusted += step; };
+    Game& g = Game::Instance();
+    ControllerState state;
+    // The pad is read at the end of a frame: the window answers in the next.
+    const auto lean = [&](int16_t x, int16_t y, int frames) {
+        state.thumbLX = x;
+        state.thumbLY = y;
+        ++state.packetNumber;
+        g.gamePad.InjectController(state);
+        Frames(frames);
+    };
+    lean(0, -30000, 10); // down, held
+    EXPECT_EQ(Highlighted(*w), "First") << "one step for a push, however long it is held";
+    lean(0, -12000, 2); // back under half-way, but still pushed: no new push
+    lean(0, -30000, 2);
+    EXPECT_EQ(Highlighted(*w), "First");
+    lean(0, 0, 2);
+    lean(0, -30000, 2);
+    EXPECT_EQ(Highlighted(*w), "Second") << "back to the middle and down again";
+    lean(0, 30000, 2);
+    EXPECT_EQ(Highlighted(*w), "First") << "straight over from down to up";
+    lean(30000, 20000, 2); // right and a little up: right
+    EXPECT_EQ(Highlighted(*w), "First");
+    EXPECT_EQ(adjusted, 1);
+    lean(0, 0, 2);
+    lean(-30000, 0, 2);
+    EXPECT_EQ(adjusted, 0);
+    lean(0, 0, 2);
+}
+
 TEST_F(WindowTest, ATransparentWindowIgnoresKeysButAnswersTheMouse) {
     StartMenu(0.0f);
     Tap(QN_VK_DOWN);
