@@ -6,9 +6,9 @@
 
 #include "core/Vec2.h"
 
-class Entity;
-
 #include <string>
+
+class Entity;
 
 // "[Gunshot, left]": `what` with the side of `from` seen from `listener`
 // (no side when it is nearly straight above or below him).

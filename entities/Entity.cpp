@@ -21,11 +21,6 @@ void RetireAll(EntityList& list) {
         e->Retire();
 }
 
-void EnterLevel(const EntityList& list, LevelServices* level) {
-    for (Entity* e : list)
-        e->EnterLevel(level);
-}
-
 bool Entity::IsDead() const {
     return health <= 0.0f;
 }

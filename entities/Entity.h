@@ -16,10 +16,10 @@
 //   order paints lower entities over higher ones.
 // - Drawing calls Draw(pass) on every member for each pass, then DrawOverlay.
 // - When the player leaves a room, every member gets OnRoomExit.
-// - A room hands every member the services of the level it plays in
-//   (EnterLevel) at the start of each of its frames, and each member again
-//   just before its update, so one appended in the frame has them too. Null
-//   means no level runs: the entity falls back to the quiet defaults.
+// - The room hands each member the services of the level it plays in
+//   (EnterLevel) just before its update, so one appended in the frame has
+//   them too. Null means no level runs: the entity falls back to the quiet
+//   defaults.
 // UpdateEntityList, RetireAll and SortEntityList below keep these rules.
 #pragma once
 
@@ -160,9 +160,6 @@ void UpdateEntityList(EntityList& list, float dt, GameObject* parent, LevelServi
 inline void UpdateEntityList(EntityList& list, float dt, GameObject* parent, LevelServices* level) {
     UpdateEntityList(list, dt, parent, level, [](Entity* removed) { removed->Retire(); });
 }
-
-// Hands every member the level it plays in (null: none).
-void EnterLevel(const EntityList& list, LevelServices* level);
 
 // Retires every member and empties the list (a room that goes).
 void RetireAll(EntityList& list);

@@ -160,11 +160,9 @@ void Window::Update(float dt) {
     // A pointer at rest leaves the highlight to the keys and the pad; it
     // takes it when it moves or clicks, and where it stands when the window
     // first listens (moves made while it was busy count then).
-    if (listening) {
-        pointerMoved = !pointerSeen || !(cursor == lastCursor);
-        pointerSeen = true;
+    const bool takes = button || !lastCursor || !(cursor == *lastCursor);
+    if (listening)
         lastCursor = cursor;
-    }
     // Lines close together have overlapping hit boxes: only the one whose
     // middle is nearest the pointer is under it, so one click presses one.
     int32_t under = busy ? -1 : ElementUnder(cursor);
@@ -173,7 +171,7 @@ void Window::Update(float dt) {
         UIElement* e = elements[i];
         e->Layout(position, contentScale, e->fadingOut ? e->opacity : contentOpacity);
         if (listening)
-            MouseTest(i, static_cast<int32_t>(i) == under, button);
+            MouseTest(i, static_cast<int32_t>(i) == under, button, takes);
         // A callback above may have added elements but never removes any.
         e = elements[i];
         if (e->fadingOut && e->opacity <= 0.0f) {
@@ -327,7 +325,7 @@ int32_t Window::ElementUnder(const Vec2& cursor) const {
     return best;
 }
 
-void Window::MouseTest(size_t i, bool hit, bool button) {
+void Window::MouseTest(size_t i, bool hit, bool button, bool takes) {
     UIElement* e = elements[i];
     if (!e->IsInteractive() || e->fadingOut)
         return;
@@ -339,7 +337,7 @@ void Window::MouseTest(size_t i, bool hit, bool button) {
         // must not release it early.
         if (e->pressed != button && !keysPressing)
             e->SetPressed(button);
-        if (!e->selected && (pointerMoved || button)) {
+        if (!e->selected && takes) {
             if (selectedIndex >= 0 && selectedIndex < static_cast<int32_t>(elements.size()) &&
                 selectedIndex != static_cast<int32_t>(i))
                 elements[static_cast<size_t>(selectedIndex)]->SetSelected(false, false);

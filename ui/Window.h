@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,10 @@ public:
     bool busy = false;                // animating: input is ignored
     bool closing = false;             // shut or shutting: input is ignored
     bool keysPressing = false;        // Enter or A holds the highlighted element down
-    // The pointer in UI units at the last update that took input (none yet),
-    // and whether it has moved since: only a moving or clicking pointer
-    // takes the highlight.
-    Vec2 lastCursor{0.0f, 0.0f};
-    bool pointerSeen = false;
-    bool pointerMoved = true;
+    // The pointer in UI units at the last update that took input (none
+    // yet): only a pointer that has moved since, or clicks, takes the
+    // highlight.
+    std::optional<Vec2> lastCursor;
     // Runs every frame after the elements while the page that set it shows
     // (a page replaced by FadeOutElements drops it). dt: seconds.
     std::function<void(float)> pageUpdate;
@@ -94,8 +93,9 @@ protected:
     void Navigate();
     void PlaceFrame(float dt);
     // Highlight and press for element i, `hit` when it is the one under the
-    // pointer.
-    void MouseTest(size_t i, bool hit, bool button);
+    // pointer; `takes`: the pointer may take the highlight (it moved or
+    // clicked).
+    void MouseTest(size_t i, bool hit, bool button, bool takes);
     // Element i is interactive and its hit box holds `cursor` (UI units);
     // `distance` gets how far its middle is, mostly up or down.
     bool HitBy(size_t i, const Vec2& cursor, float* distance) const;

@@ -76,9 +76,6 @@ void RoomContents::UpdateContents(float dt, LevelServices* level) {
         -camera.GetPosition());
     for (auto& torch : torches)
         torch->Update(dt, camera);
-    // Everyone has the level before anyone moves: a member may call on
-    // another that comes later in the list.
-    EnterLevel(entities, level);
     UpdateEntityList(entities, dt, &camera, level);
     if (player)
         camera.target = player->GetPosition();

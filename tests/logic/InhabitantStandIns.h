@@ -134,7 +134,6 @@ protected:
         Game::Instance().gamePad.PollXInput(kFrame);
         Session::Get().NoticeInputDevice(); // as the game does every frame
         UpdateTweens(kFrame, Game::Instance().timeScale);
-        EnterLevel(room, inLevel); // as the room hands it over each frame
         step();
     }
     // A key down for one frame, then up for one frame.

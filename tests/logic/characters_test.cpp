@@ -29,9 +29,12 @@ protected:
         blade->Body()->Update(0.0f, nullptr);
     }
     void Step() {
-        for (Entity* e : room)
-            if (e != blade.get())
-                e->Update(kFrame, nullptr, &room);
+        for (Entity* e : room) {
+            if (e == blade.get())
+                continue;
+            e->EnterLevel(inLevel); // as the room hands it over
+            e->Update(kFrame, nullptr, &room);
+        }
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -117,7 +117,6 @@ protected:
 
     void Frame(float dt = kFrame) {
         QNInputUpdate();
-        EnterLevel(room, &level);
         UpdateEntityList(room, dt, nullptr, &level);
         UpdateTweens(dt, 1.0f);
     }

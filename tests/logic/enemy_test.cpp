@@ -68,7 +68,6 @@ protected:
         QNInputUpdate();
         Session::Get().gamePad.PollXInput(kFrame);
         const float dt = kFrame * Session::Get().timeScale;
-        EnterLevel(room, &level);
         UpdateEntityList(room, dt, nullptr, &level);
         UpdateTweens(dt, Session::Get().timeScale);
     }

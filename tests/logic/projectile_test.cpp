@@ -54,10 +54,7 @@ protected:
     }
 
     // One frame of the room: every member in order, leavers dropped.
-    void Frame() {
-        EnterLevel(room, &level);
-        UpdateEntityList(room, kFrame, nullptr, &level);
-    }
+    void Frame() { UpdateEntityList(room, kFrame, nullptr, &level); }
     bool InRoom(const Entity* e) const {
         return std::find(room.begin(), room.end(), e) != room.end();
     }
